@@ -99,8 +99,11 @@ function(vmr_library name winname areas stem)
     endforeach()
     string(APPEND vs "  local: *;\n};\n")
     file(WRITE ${CMAKE_BINARY_DIR}/exports/${winname}.map "${vs}")
-    target_link_options(${name} PRIVATE -Wl,--version-script=${CMAKE_BINARY_DIR}/exports/${winname}.map
-                        -Wl,--no-undefined)
+    target_link_options(${name} PRIVATE -Wl,--version-script=${CMAKE_BINARY_DIR}/exports/${winname}.map)
+    if(NOT VMR_FUZZ)
+      # clang leaves the sanitizer runtime to the executable, so only the other builds can insist.
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/exports/${winname}.map)
   endif()
 endfunction()
