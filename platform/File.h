@@ -1,0 +1,50 @@
+// Files opened in binary mode on both platforms. Text that the library writes carries explicit
+// CR LF line ends; text that it reads arrives with the CR of each CR LF pair dropped, so the
+// Linux and Windows builds read and write the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace Velmora::Platform {
+
+// The line end of every text file the library writes.
+inline constexpr char kLineEnd[] = "\r\n";
+
+// Folder separator of the platform. On Linux a backslash is an ordinary file-name character, so
+// a folder joined with one could never be reached.
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+class File {
+public:
+    enum class Mode { Read, Write };
+
+    File() = default;
+    File(const char* path, Mode mode);
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    void Close();
+
+    int32_t ReadByte();
+    int32_t ReadTextChar();
+    int64_t Read(void* destination, int64_t count);
+    bool Seek(int64_t offset);
+
+    bool Write(const void* source, int64_t count);
+    bool WriteText(const char* text);
+    bool WriteLineEnd();
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace Velmora::Platform
