@@ -67,6 +67,16 @@ constexpr int64_t FixedMulWide(int64_t a, int64_t b)
     return MulWrap(a, b) / 32;
 }
 
+// (dx^2 + dy^2) / 32 toward zero, exact for differences of two 32-bit values (|d| < 2^32): the
+// squares are summed in unsigned 64-bit parts so that nothing overflows.
+constexpr int64_t SumOfSquaresOver32(int64_t dx, int64_t dy)
+{
+    const uint64_t ax = static_cast<uint64_t>(dx < 0 ? -dx : dx);
+    const uint64_t ay = static_cast<uint64_t>(dy < 0 ? -dy : dy);
+    const uint64_t x2 = ax * ax, y2 = ay * ay;
+    return static_cast<int64_t>(x2 / 32 + y2 / 32 + (x2 % 32 + y2 % 32) / 32);
+}
+
 // Element of ascending rank ceil(n / 2) - 1 of n values (the lower middle for even n).
 int32_t SelectMedian(const int32_t* values, int32_t n, int32_t* work, int32_t capacity);
 

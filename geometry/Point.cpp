@@ -12,9 +12,6 @@ namespace {
 
 constexpr int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 
-// x^2 + y^2 of two 64-bit values (wrapping only for values no image produces).
-constexpr int64_t SumOfSquares(int64_t x, int64_t y) { return AddWrap(MulWrap(x, x), MulWrap(y, y)); }
-
 }  // namespace
 
 /*
@@ -39,7 +36,7 @@ int32_t CrossProduct(Point a, Point b)
  */
 int64_t VectorLengthSquared(Point v)
 {
-    return DivideWide(SumOfSquares(v.x, v.y), 32);
+    return SumOfSquaresOver32(v.x, v.y);
 }
 
 /*
@@ -47,7 +44,7 @@ int64_t VectorLengthSquared(Point v)
  */
 int64_t PointDistanceSquared(Point p, Point q)
 {
-    return DivideWide(SumOfSquares(int64_t{p.x} - q.x, int64_t{p.y} - q.y), 32);
+    return SumOfSquaresOver32(int64_t{p.x} - q.x, int64_t{p.y} - q.y);
 }
 
 /*
@@ -65,7 +62,7 @@ int32_t MaxNorm(Point v)
  */
 int32_t VectorLength(Point v)
 {
-    const double q = static_cast<double>(DivideWide(SumOfSquares(v.x, v.y), 32));
+    const double q = static_cast<double>(SumOfSquaresOver32(v.x, v.y));
     return static_cast<int32_t>(std::sqrt(q * 0.03125) * 32.0);
 }
 
@@ -232,8 +229,8 @@ int32_t ClipSegmentPixels(Point& p0, Point& p1)
  */
 int32_t VectorAngle(Point a, Point b)
 {
-    const int64_t qa = DivideWide(SumOfSquares(a.x, a.y), 32);
-    const int64_t qb = DivideWide(SumOfSquares(b.x, b.y), 32);
+    const int64_t qa = SumOfSquaresOver32(a.x, a.y);
+    const int64_t qb = SumOfSquaresOver32(b.x, b.y);
     const int64_t qd =
         DivideWide(AddWrap(int64_t{a.x} * b.x, int64_t{a.y} * b.y), 32);
     const double p = (static_cast<double>(qb) * 0.03125) * (static_cast<double>(qa) * 0.03125);

@@ -105,7 +105,7 @@ int32_t QuadArea(const Quad& q, int32_t& area)
     const Point& c0 = q.corner[0];
     const Point& c2 = q.corner[2];
     const int64_t dx = int64_t{c0.x} - c2.x, dy = int64_t{c0.y} - c2.y;
-    const int64_t h2 = DivideWide(AddWrap(MulWrap(dx, dx), MulWrap(dy, dy)), 32) / 32;
+    const int64_t h2 = SumOfSquaresOver32(dx, dy) / 32;
     Line diagonal;
     if (Line::FromPoints(c2, c0, diagonal) != 0)
         return 1;
