@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geometry/FilteredImage.h"
+#include "geometry/Profile.h"
 
 namespace Velmora::Ocr {
 
@@ -49,6 +50,20 @@ struct GeometryWork {
     const FilteredImage* currentImage = &kNoImage;
     // Scratch array of the median routines.
     int32_t medianScratch[kMedianScratchSize] = {};
+    // Central differences of the last profile differentiated, read by the edge search.
+    int16_t derivative[Profile::kCapacity] = {};
+    // Work buffer of Profile::Median.
+    int32_t profileMedian[Profile::kCapacity] = {};
+    // The two profiles that Profile::FilterChain uses alternately.
+    Profile chainScratch[2];
+    // The line profiles of a band of parallel lines.
+    Profile parallelLines[5];
+    // Sums of the mean of parallel lines and column medians of the band median.
+    int32_t lineSums[Profile::kCapacity] = {};
+    int32_t columnMedians[Profile::kCapacity] = {};
+    // The edge search's raw (before filtering) and final profiles.
+    Profile traceRaw;
+    Profile traceFinal;
 };
 
 extern constinit GeometryWork g_geometryWork;
@@ -64,5 +79,9 @@ inline void SetCurrentImage(const FilteredImage* image)
 
 // The shared median scratch array of kMedianScratchSize entries.
 inline int32_t* MedianScratch() { return g_geometryWork.medianScratch; }
+
+// The shared derivative buffer of Profile::kCapacity entries (Profile::Derivative and
+// Profile::DerivativePadded write it).
+inline int16_t* DerivativeBuffer() { return g_geometryWork.derivative; }
 
 }  // namespace Velmora::Ocr
