@@ -1,0 +1,54 @@
+// The process-wide state of the library, built in one place in a fixed order when the library is
+// loaded and destroyed in the reverse order when it is unloaded.
+//
+// Everything is a member of OcrProcess: members are built in the order they are declared and
+// destroyed in reverse, so the declaration order below is the order of construction. A later
+// object may be given pointers to the members declared before it, never after it; no object
+// owns another process-wide object.
+//
+// State that needs no construction order (the shared text buffer, the debug log, the named
+// stopwatches, constant tables) is constant-initialised in its own file and exists before any
+// load-time code runs; the runtime clock starts before this object is built.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/OcrError.h"
+
+namespace Velmora::Ocr {
+
+struct OcrProcess {
+    OcrProcess();
+    ~OcrProcess() = default;
+    OcrProcess(const OcrProcess&) = delete;
+    OcrProcess& operator=(const OcrProcess&) = delete;
+
+    // 1. The error records, codes 0, -1 ... -12 (index = -code). Never changed.
+    const OcrError errors[kOcrErrorCount];
+
+    // Values the exports read and write.
+    uint8_t initialised = 0;         // set by the first successful initialisation, never cleared
+    uint8_t passThrough = 0;         // a failed verification read answers the expected length
+    int32_t serialNumberOutput = 0;  // 0 strict, 1 tolerant, 2 copy-out comparison
+    const OcrError* currentError;    // one of `errors`; code 0 at load
+
+    // 2. The process-wide objects, in this order, each added here as its subsystem lands:
+    //    the root settings menu OcrMultiMenu (with every sub-menu and settings record);
+    //    the line finder OcrLineFinder; OcrFinderOutline (the line finder); OcrFinderDot;
+    //    OcrMatrixPatternFont; OcrFourierFont; OcrDecoderGeneric (both fonts, the outline and
+    //    line finders, the menu's generic record); OcrDecoderExpiration (the matrix-pattern font,
+    //    the menu's expiration record, the outline and dot finders); OcrDecoderVoucher (the
+    //    outline and dot finders, the matrix-pattern font); last the engine OcrMulti (the menu,
+    //    the line finder and the three decoders).
+
+    // 3. The serial port, closed at unload before the objects above are destroyed.
+
+    // 4. The capture state with its defaults; the captured image is freed first at unload.
+};
+
+OcrProcess& Process();
+
+void SetCurrentError(int32_t code);
+const OcrError& CurrentError();
+
+}  // namespace Velmora::Ocr
