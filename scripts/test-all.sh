@@ -22,37 +22,77 @@ configure() {  # dir, extra args...
 
 mkdir -p out
 
-step "native Release"
-configure out/release -DCMAKE_BUILD_TYPE=Release
-cmake --build out/release -j "$jobs"
-ctest --test-dir out/release -j "$jobs" --output-on-failure --timeout 900
-summary+=("native Release: passed")
+failed=0
+tests_passed=0
+tests_failed=0
+count_tests() {  # log: adds the ctest counts of one run to the totals
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
+  [ -n "$line" ] || return 0
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  tests_passed=$((tests_passed + total - bad))
+  tests_failed=$((tests_failed + bad))
+}
+run_ctest() {  # build dir, extra ctest args...
+  local dir=$1; shift
+  local rc=0
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@" 2>&1 | tee "$dir.ctest.log" || rc=1
+  count_tests "$dir.ctest.log"
+  return $rc
+}
+run_step() {  # name, command...: runs one stage; a failing stage is reported and the next runs
+  local name=$1; shift
+  step "$name"
+  if "$@"; then
+    summary+=("$name: passed")
+  else
+    summary+=("$name: FAILED")
+    failed=$((failed + 1))
+  fi
+}
 
-step "native AddressSanitizer + UndefinedBehaviorSanitizer"
-configure out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVMR_SANITIZE=ON -DVMR_BENCH=OFF
-cmake --build out/asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir out/asan -j "$jobs" --output-on-failure --timeout 1800
-summary+=("native sanitizers: passed")
+native_release() {
+  configure out/release -DCMAKE_BUILD_TYPE=Release &&
+  cmake --build out/release -j "$jobs" &&
+  run_ctest out/release --timeout 900
+}
 
-step "i686 Windows under Wine"
-configure out/win32 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"
-cmake --build out/win32 -j "$jobs"
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d /tmp/vmr-wine.XXXXXX)
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot -i >/dev/null 2>&1 || true
-wineserver -w
-ctest --test-dir out/win32 -j "$jobs" --output-on-failure --timeout 1800
-wineserver -k || true
-rm -rf "$WINEPREFIX"
-summary+=("Windows under Wine: passed")
+native_sanitizers() {
+  configure out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVMR_SANITIZE=ON -DVMR_BENCH=OFF &&
+  cmake --build out/asan -j "$jobs" &&
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_ctest out/asan --timeout 1800
+}
+
+windows_wine() {
+  configure out/win32 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake" &&
+  cmake --build out/win32 -j "$jobs" || return 1
+  local prefix rc
+  prefix=$(mktemp -d /tmp/vmr-wine.XXXXXX)
+  export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+  rc=0
+  run_ctest out/win32 --timeout 1800 || rc=1
+  wineserver -k || true
+  rm -rf "$prefix"
+  unset WINEPREFIX
+  return $rc
+}
+
+run_step "native Release" native_release
+run_step "native AddressSanitizer + UndefinedBehaviorSanitizer" native_sanitizers
+run_step "i686 Windows under Wine" windows_wine
 
 step "fuzz smoke (${smoke}s each)"
-configure out/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVMR_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-cmake --build out/fuzz -j "$jobs"
 fuzz_failed=0
+if ! { configure out/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVMR_FUZZ=ON \
+         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
+       cmake --build out/fuzz -j "$jobs"; }; then
+  fuzz_failed=1
+  rm -f out/fuzz/bin/fuzz_*
+fi
 fuzz_count=0
 pids=()
 names=()
@@ -75,8 +115,12 @@ for i in "${!pids[@]}"; do
   fi
 done
 summary+=("fuzz smoke: $((fuzz_count - fuzz_failed)) of $fuzz_count targets clean")
+[ $fuzz_failed -eq 0 ] || failed=$((failed + 1))
 
 echo
 echo "==== summary"
 printf '%s\n' "${summary[@]}"
-[ $fuzz_failed -eq 0 ]
+tests_passed=$((tests_passed + fuzz_count - fuzz_failed))
+tests_failed=$((tests_failed + fuzz_failed))
+echo "all: $tests_passed passed, $tests_failed failed"
+[ $failed -eq 0 ]
