@@ -45,46 +45,27 @@ private:
     ByteStream& stream_;
 };
 
-// Reads a little-endian field of 1 to 4 bytes; false when fewer bytes remain.
-template <typename Source>
-bool ReadLe(Source& source, uint32_t& value, int32_t size) {
-    uint8_t b[4] = {};
+// Reads a little-endian field of 2 or 4 bytes; false, leaving the field, when fewer remain.
+template <typename Source, typename Field>
+bool ReadLe(Source& source, Field& field) {
+    constexpr int32_t size = sizeof(Field);
+    uint8_t b[size];
     if (source.Read(b, size) != size) return false;
-    value = 0;
+    uint32_t value = 0;
     for (int32_t i = size - 1; i >= 0; --i) value = (value << 8) | b[i];
-    return true;
-}
-
-template <typename Source>
-bool Read16(Source& source, uint16_t& field) {
-    uint32_t v;
-    if (!ReadLe(source, v, 2)) return false;
-    field = static_cast<uint16_t>(v);
-    return true;
-}
-
-template <typename Source>
-bool Read32(Source& source, uint32_t& field) {
-    return ReadLe(source, field, 4);
-}
-
-template <typename Source>
-bool Read32(Source& source, int32_t& field) {
-    uint32_t v;
-    if (!ReadLe(source, v, 4)) return false;
-    field = static_cast<int32_t>(v);
+    field = static_cast<Field>(value);
     return true;
 }
 
 // The file and info headers, field by field; the signature is checked as soon as it is read.
 template <typename Source>
 bool ReadHeaders(Source& s, BitmapImage& im) {
-    if (!Read16(s, im.bfType) || im.bfType != 0x4D42) return false;  // "BM"
-    return Read32(s, im.bfSize) && Read16(s, im.bfReserved1) && Read16(s, im.bfReserved2) &&
-           Read32(s, im.bfOffBits) && Read32(s, im.biSize) && Read32(s, im.biWidth) &&
-           Read32(s, im.biHeight) && Read16(s, im.biPlanes) && Read16(s, im.biBitCount) &&
-           Read32(s, im.biCompression) && Read32(s, im.biSizeImage) && Read32(s, im.biXPelsPerMeter) &&
-           Read32(s, im.biYPelsPerMeter) && Read32(s, im.biClrUsed) && Read32(s, im.biClrImportant);
+    if (!ReadLe(s, im.bfType) || im.bfType != 0x4D42) return false;  // "BM"
+    return ReadLe(s, im.bfSize) && ReadLe(s, im.bfReserved1) && ReadLe(s, im.bfReserved2) &&
+           ReadLe(s, im.bfOffBits) && ReadLe(s, im.biSize) && ReadLe(s, im.biWidth) &&
+           ReadLe(s, im.biHeight) && ReadLe(s, im.biPlanes) && ReadLe(s, im.biBitCount) &&
+           ReadLe(s, im.biCompression) && ReadLe(s, im.biSizeImage) && ReadLe(s, im.biXPelsPerMeter) &&
+           ReadLe(s, im.biYPelsPerMeter) && ReadLe(s, im.biClrUsed) && ReadLe(s, im.biClrImportant);
 }
 
 // Bytes of one file row: bit count x width / 8, rounded up to a multiple of 4.

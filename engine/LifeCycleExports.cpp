@@ -23,6 +23,14 @@ bool RefusedBeforeInitialisation() {
     return true;
 }
 
+// The decode calls once initialised: the current error is reset, then the engine's decode road
+// continues here; without it nothing can be read.
+int32_t DecodeAfterInitialisation() {
+    SetCurrentError(OcrErrorCode::kNone);
+    SetCurrentError(OcrErrorCode::kPatternMatch);
+    return -1;
+}
+
 // Leaves the empty text in a buffer that has room for one.
 void Empty(char* buffer, int32_t size) {
     if (size > 0) buffer[0] = '\0';
@@ -106,10 +114,7 @@ VMR_EXPORT int32_t VMR_CALL VmrOcrDecode(char* answer, int32_t size, const char*
     (void)size;
     (void)path;
     if (RefusedBeforeInitialisation()) return -1;
-    SetCurrentError(OcrErrorCode::kNone);
-    // The engine's decode road continues here; without it nothing can be read.
-    SetCurrentError(OcrErrorCode::kPatternMatch);
-    return -1;
+    return DecodeAfterInitialisation();
 }
 
 /*
@@ -126,10 +131,7 @@ VMR_EXPORT int32_t VMR_CALL VmrOcrDecodeBw(char* answer, int32_t size, const uin
     (void)height;
     (void)stride;
     if (RefusedBeforeInitialisation()) return -1;
-    SetCurrentError(OcrErrorCode::kNone);
-    // The engine's decode road continues here; without it nothing can be read.
-    SetCurrentError(OcrErrorCode::kPatternMatch);
-    return -1;
+    return DecodeAfterInitialisation();
 }
 
 /*
