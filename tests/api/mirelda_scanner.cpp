@@ -1,0 +1,186 @@
+// The scanner exports as a host sees them: the COM port, the beep, and capture with decoding,
+// against a scanner simulated on a pseudo-terminal where the platform has them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "api/ApiLoader.h"
+#include "unit/scanner/ScannerImage.h"
+#include "unit/scanner/ScannerPeer.h"
+
+namespace {
+
+using CodeFn = int32_t(VMR_CALL*)(void);
+using OpenFn = int32_t(VMR_CALL*)(const char*);
+using CloseFn = void(VMR_CALL*)(void);
+using DecodeFn = int32_t(VMR_CALL*)(char*, int32_t, const char*);
+
+template <typename Fn>
+Fn Export(const char* name) {
+    auto& lib = vmrtest::Library("mirelda");
+    EXPECT_TRUE(lib.Loaded());
+    Fn f = lib.Get<Fn>(name);
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+}
+
+struct Scanner {
+    OpenFn open = Export<OpenFn>("VmrOcr_OpenCommPort");
+    CloseFn close = Export<CloseFn>("VmrOcr_CloseCommPort");
+    CodeFn isClosed = Export<CodeFn>("VmrOcr_IsClosedCommPort");
+    CodeFn beep = Export<CodeFn>("VmrOcr_BeepGoodBuzzer");
+    DecodeFn xenon = Export<DecodeFn>("VmrOcr_DecodeWithXenon1900");
+    DecodeFn it4600 = Export<DecodeFn>("VmrOcr_DecodeWithIt4600");
+    DecodeFn decode = Export<DecodeFn>("VmrOcrDecode");
+    CodeFn errorCode = Export<CodeFn>("VmrOcrErrorCode");
+};
+
+bool FileExists(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+TEST(MireldaScanner, PortExportsWithoutAScanner) {
+    Scanner s;
+    ASSERT_NE(s.open, nullptr);
+    EXPECT_EQ(s.isClosed(), 1);
+    EXPECT_EQ(s.beep(), 1);
+#if defined(_WIN32)
+    EXPECT_EQ(s.open("COM250"), -1);
+#else
+    EXPECT_EQ(s.open("/dev/nonexistent-tty"), -1);
+    EXPECT_EQ(s.open("nonexistent-tty"), -1);
+#endif
+    EXPECT_EQ(s.open(nullptr), -1);
+    EXPECT_EQ(s.isClosed(), 1);
+    s.close();
+    s.close();  // closing twice is harmless
+    EXPECT_EQ(s.isClosed(), 1);
+
+    // Capture without a port: -1, the error code as it was, nothing saved.
+    const int32_t before = s.errorCode();
+    char answer[64] = "untouched";
+    std::remove("noport.bmp");
+    EXPECT_EQ(s.xenon(answer, sizeof answer, "noport.bmp"), -1);
+    EXPECT_EQ(s.it4600(answer, sizeof answer, "noport.bmp"), -1);
+    EXPECT_EQ(s.errorCode(), before);
+    EXPECT_STREQ(answer, "untouched");
+    EXPECT_FALSE(FileExists("noport.bmp"));
+}
+
+#if !defined(_WIN32)
+
+using scannertest::Framed;
+using scannertest::ScannerPeer;
+
+std::string ReadFileBytes(const char* path) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return bytes;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) bytes.push_back(static_cast<char>(c));
+    std::fclose(f);
+    return bytes;
+}
+
+void ExpectNoFailures(const ScannerPeer& peer) {
+    for (const auto& f : peer.Failures()) ADD_FAILURE() << "scanner: " << f;
+}
+
+TEST(MireldaScanner, BeepAndCloseThroughAnOpenPort) {
+    Scanner s;
+    ScannerPeer peer;
+    ASSERT_TRUE(peer.Ready());
+    ASSERT_EQ(s.open(peer.SlaveName()), 0);
+    peer.ReleaseSlave();
+    EXPECT_EQ(s.isClosed(), 0);
+    peer.Start([](ScannerPeer&) {});
+    EXPECT_EQ(s.beep(), 0);
+    s.close();
+    EXPECT_EQ(s.isClosed(), 1);
+    s.close();
+    peer.Join();
+    EXPECT_TRUE(peer.SawClose());
+    EXPECT_EQ(peer.Transcript(), (std::string{0x16, 0x07, 0x0D}));
+    EXPECT_EQ(s.beep(), 1);
+}
+
+// Each export captures with its model's commands, saves the picture as received and answers as
+// VmrOcrDecode does for the saved file, whatever state the library is in.
+TEST(MireldaScanner, CaptureSavesThePictureAndDecodesIt) {
+    struct Case {
+        const char* what;
+        bool xenon;
+        std::string ship;
+    } cases[] = {
+        {"IT4600", false, "IMGSHP0C8D8FL0R639T160B3191S100J0W."},
+        {"Xenon 1900", true, "IMGSHP0C8D8FL0R837T240B3991S100J0W."},
+    };
+    const auto pixel = [](int32_t x, int32_t y) { return static_cast<uint8_t>(120 + x + 2 * y); };
+    const std::string bmp = scannertest::GreyBitmap(61, 24, pixel);
+    Scanner s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScannerPeer peer;
+        ASSERT_TRUE(peer.Ready());
+        ASSERT_EQ(s.open(peer.SlaveName()), 0);
+        peer.ReleaseSlave();
+        peer.Start([&](ScannerPeer& p) {
+            if (!p.Answer("IMGDFT.") || !p.Answer("IMGSNP1T0B1P25D1L150W10U90%.")) return;
+            if (!c.xenon && !p.Answer("IMGSNP0T0B1P25D1L150W10U90%.")) return;
+            if (!p.Answer("SNPLED0.") || !p.ExpectCommand(c.ship)) return;
+            p.Send(scannertest::ShipMessage(bmp));
+            p.ExpectOnlyEnqUntilClosed();
+        });
+        std::remove("captured.bmp");
+        char answer[256] = "untouched";
+        const int32_t result = (c.xenon ? s.xenon : s.it4600)(answer, sizeof answer, "captured.bmp");
+        const int32_t code = s.errorCode();
+        s.close();
+        peer.Join();
+        ExpectNoFailures(peer);
+        EXPECT_TRUE(ReadFileBytes("captured.bmp") == scannertest::SavedBitmap(61, 24, pixel));
+        char again[256] = "untouched";
+        EXPECT_EQ(result, s.decode(again, sizeof again, "captured.bmp"));
+        EXPECT_EQ(code, s.errorCode());
+        if (result >= 0) {
+            EXPECT_STREQ(answer, again);
+        }
+    }
+}
+
+TEST(MireldaScanner, FailedCaptureSavesNothingAndKeepsTheErrorCode) {
+    Scanner s;
+    ScannerPeer peer;
+    ASSERT_TRUE(peer.Ready());
+    ASSERT_EQ(s.open(peer.SlaveName()), 0);
+    peer.ReleaseSlave();
+    // A header whose text is wrong: the body is taken, and then the capture fails.
+    const std::string bmp = scannertest::GreyBitmap(16, 8, [](int32_t, int32_t) { return uint8_t{200}; });
+    peer.Start([&](ScannerPeer& p) {
+        if (!p.Answer("IMGDFT.") || !p.Answer("IMGSNP1T0B1P25D1L150W10U90%.") ||
+            !p.Answer("IMGSNP0T0B1P25D1L150W10U90%.") || !p.Answer("SNPLED0.") ||
+            !p.ExpectCommand("IMGSHP0C8D8FL0R639T160B3191S100J0W."))
+            return;
+        p.Send(scannertest::ShipMessage(bmp, "IMGSHP2X0"));
+        p.ExpectOnlyEnqUntilClosed();
+    });
+    std::remove("refused.bmp");
+    const int32_t before = s.errorCode();
+    char answer[64] = "untouched";
+    EXPECT_EQ(s.it4600(answer, sizeof answer, "refused.bmp"), -1);
+    EXPECT_EQ(s.errorCode(), before);
+    EXPECT_EQ(s.isClosed(), 0);  // a failed capture leaves the port open
+    s.close();
+    peer.Join();
+    ExpectNoFailures(peer);
+    EXPECT_FALSE(FileExists("refused.bmp"));
+    EXPECT_STREQ(answer, "untouched");
+}
+
+#endif  // !_WIN32
+
+}  // namespace
