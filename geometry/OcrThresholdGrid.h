@@ -1,0 +1,85 @@
+// Local threshold grid: a lattice of up to 40 x 40 axis-parallel cells over a region of the
+// current image, the darkest and brightest grey level of each cell from a sparse set of samples,
+// and one binarisation threshold per cell, so that the threshold follows uneven lighting.
+//
+// Positions and sizes of the grid are whole pixels; the region handed to Build is in 1/32 pixel.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/OcrGrayHistogram.h"
+#include "geometry/Quad.h"
+
+namespace Velmora::Ocr {
+
+struct OcrPatch;
+
+struct OcrThresholdGrid {
+    static constexpr int32_t kMaxCells = 40;
+
+    Quad region = {};         // the region in whole pixels, start 0; written by every build
+    Point origin;             // corner 0 of region: the top-left corner of cell (0, 0)
+    int32_t width = 0;        // MaxNorm of region's side corner 0 -> 1, pixels
+    int32_t height = 0;       // MaxNorm of region's side corner 0 -> 3, pixels
+    int32_t cellWidth = 4;
+    int32_t cellHeight = 4;
+    int32_t cellsX = 1;
+    int32_t cellsY = 1;
+    int32_t requestedCellsX = 1;  // cells the owner asks for along each axis (at least 1)
+    int32_t requestedCellsY = 1;
+    int32_t densityX = 4;  // samples per cell along each axis (at least 1)
+    int32_t densityY = 4;
+    int32_t stepX = 1;  // sampling step inside a cell, pixels
+    int32_t stepY = 1;
+    int32_t globalThreshold = 0;
+    // [row][column]. The tables are read only after a build; they start zeroed.
+    uint8_t cellMax[kMaxCells][kMaxCells] = {};  // 0 for a cell with too few samples
+    uint8_t cellMin[kMaxCells][kMaxCells] = {};
+    uint8_t threshold[kMaxCells][kMaxCells] = {};
+    int32_t rowWork[kMaxCells] = {};
+    int32_t rowMedian[kMaxCells] = {};
+    int32_t brightest = 0;  // largest brightest level of the cells of the last sweep
+    int32_t darkest = 0;    // smallest darkest level of the cells of the last sweep
+    bool debugDraw = false;
+    bool enlarge = false;   // a build replaces the region by the box of EnlargeQuad
+    bool clipHigh = false;  // brightest level ignores the brightest 5 % (levels from a histogram)
+    bool clipLow = false;   // darkest level ignores the darkest 5 % (levels from a histogram)
+    int32_t enlargeFactorA = 32;  // 1/32 fixed point
+    int32_t enlargeFactorB = 32;
+    int32_t method = 1;  // where a threshold lies between a cell's levels: 0, 1 or 2
+    int32_t minContrast = 20;
+
+    int32_t Build(const Quad& quad);
+    uint8_t ThresholdAt(Point p) const;
+    static int32_t RegionThreshold(OcrPatch& patch, const Quad& quad);
+
+    void Prepare(const Quad& quad);
+    static int32_t CellLayout(int32_t length, int32_t requested, int32_t density, int32_t& count,
+                              int32_t& size, int32_t& step);
+    int32_t MeasureCells();
+    int32_t CellRange(Point corner, int32_t& dark, int32_t& bright, int32_t& samples) const;
+    int32_t ComputeThresholds();
+    int32_t TableMedian(const uint8_t (&table)[kMaxCells][kMaxCells]);
+    void NeighbourMean(int32_t row, int32_t column);
+    void SmoothThresholds();
+    int32_t RegionHistogram(const Quad& quad, OcrGrayHistogram& histogram);
+
+private:
+    // Prepare and both cell layouts (steps 1 to 3 of a build); 1 when the region is too small.
+    int32_t PrepareLayout(const Quad& quad);
+    // Calls visit(value) for every sample of the cell at corner that lies inside the image.
+    template <class Visit>
+    void ForEachSample(Point corner, Visit&& visit) const;
+
+    // Reciprocals of the cell sizes for ThresholdAt, valid while the sizes they were made for
+    // are unchanged.
+    uint64_t reciprocalX = 0;
+    uint64_t reciprocalY = 0;
+    int32_t reciprocalWidth = 0;
+    int32_t reciprocalHeight = 0;
+    void UpdateReciprocals();
+};
+
+Quad EnlargeQuad(const Quad& region, int32_t factorA, int32_t factorB);
+
+}  // namespace Velmora::Ocr
