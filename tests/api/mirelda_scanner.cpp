@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/ApiLoader.h"
+#include "unit/scanner/CaptureScript.h"
 #include "unit/scanner/ScannerImage.h"
 #include "unit/scanner/ScannerPeer.h"
 
@@ -74,28 +75,24 @@ TEST(MireldaScanner, PortExportsWithoutAScanner) {
 
 #if !defined(_WIN32)
 
-using scannertest::Framed;
+using scannertest::ReadFileBytes;
 using scannertest::ScannerPeer;
-
-std::string ReadFileBytes(const char* path) {
-    std::string bytes;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return bytes;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) bytes.push_back(static_cast<char>(c));
-    std::fclose(f);
-    return bytes;
-}
 
 void ExpectNoFailures(const ScannerPeer& peer) {
     for (const auto& f : peer.Failures()) ADD_FAILURE() << "scanner: " << f;
 }
 
+// Opens the library's port on the peer's terminal.
+bool Connect(const Scanner& s, ScannerPeer& peer) {
+    if (!peer.Ready() || s.open(peer.SlaveName()) != 0) return false;
+    peer.ReleaseSlave();
+    return true;
+}
+
 TEST(MireldaScanner, BeepAndCloseThroughAnOpenPort) {
     Scanner s;
     ScannerPeer peer;
-    ASSERT_TRUE(peer.Ready());
-    ASSERT_EQ(s.open(peer.SlaveName()), 0);
-    peer.ReleaseSlave();
+    ASSERT_TRUE(Connect(s, peer));
     EXPECT_EQ(s.isClosed(), 0);
     peer.Start([](ScannerPeer&) {});
     EXPECT_EQ(s.beep(), 0);
@@ -116,8 +113,8 @@ TEST(MireldaScanner, CaptureSavesThePictureAndDecodesIt) {
         bool xenon;
         std::string ship;
     } cases[] = {
-        {"IT4600", false, "IMGSHP0C8D8FL0R639T160B3191S100J0W."},
-        {"Xenon 1900", true, "IMGSHP0C8D8FL0R837T240B3991S100J0W."},
+        {"IT4600", false, scannertest::kIt4600Ship},
+        {"Xenon 1900", true, scannertest::kXenonShip},
     };
     const auto pixel = [](int32_t x, int32_t y) { return static_cast<uint8_t>(120 + x + 2 * y); };
     const std::string bmp = scannertest::GreyBitmap(61, 24, pixel);
@@ -125,15 +122,9 @@ TEST(MireldaScanner, CaptureSavesThePictureAndDecodesIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScannerPeer peer;
-        ASSERT_TRUE(peer.Ready());
-        ASSERT_EQ(s.open(peer.SlaveName()), 0);
-        peer.ReleaseSlave();
+        ASSERT_TRUE(Connect(s, peer));
         peer.Start([&](ScannerPeer& p) {
-            if (!p.Answer("IMGDFT.") || !p.Answer("IMGSNP1T0B1P25D1L150W10U90%.")) return;
-            if (!c.xenon && !p.Answer("IMGSNP0T0B1P25D1L150W10U90%.")) return;
-            if (!p.Answer("SNPLED0.") || !p.ExpectCommand(c.ship)) return;
-            p.Send(scannertest::ShipMessage(bmp));
-            p.ExpectOnlyEnqUntilClosed();
+            scannertest::PlayCapture(p, c.xenon, c.ship, {scannertest::ShipMessage(bmp)});
         });
         std::remove("captured.bmp");
         char answer[256] = "untouched";
@@ -155,18 +146,12 @@ TEST(MireldaScanner, CaptureSavesThePictureAndDecodesIt) {
 TEST(MireldaScanner, FailedCaptureSavesNothingAndKeepsTheErrorCode) {
     Scanner s;
     ScannerPeer peer;
-    ASSERT_TRUE(peer.Ready());
-    ASSERT_EQ(s.open(peer.SlaveName()), 0);
-    peer.ReleaseSlave();
+    ASSERT_TRUE(Connect(s, peer));
     // A header whose text is wrong: the body is taken, and then the capture fails.
     const std::string bmp = scannertest::GreyBitmap(16, 8, [](int32_t, int32_t) { return uint8_t{200}; });
     peer.Start([&](ScannerPeer& p) {
-        if (!p.Answer("IMGDFT.") || !p.Answer("IMGSNP1T0B1P25D1L150W10U90%.") ||
-            !p.Answer("IMGSNP0T0B1P25D1L150W10U90%.") || !p.Answer("SNPLED0.") ||
-            !p.ExpectCommand("IMGSHP0C8D8FL0R639T160B3191S100J0W."))
-            return;
-        p.Send(scannertest::ShipMessage(bmp, "IMGSHP2X0"));
-        p.ExpectOnlyEnqUntilClosed();
+        scannertest::PlayCapture(p, false, scannertest::kIt4600Ship,
+                                 {scannertest::ShipMessage(bmp, "IMGSHP2X0")});
     });
     std::remove("refused.bmp");
     const int32_t before = s.errorCode();

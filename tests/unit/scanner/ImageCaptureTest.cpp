@@ -9,6 +9,7 @@
 #include "engine/BitmapImage.h"
 #include "menu/ImageCapture.h"
 #include "menu/SerialLink.h"
+#include "unit/scanner/CaptureScript.h"
 #include "unit/scanner/LinkHooks.h"
 #include "unit/scanner/ScannerImage.h"
 
@@ -103,7 +104,13 @@ TEST_F(CaptureTest, BrightnessLooksAtEvery8thPixelOfTheMiddle) {
 
 #if !defined(_WIN32)
 
+using scannertest::AnswerUpToShip;
 using scannertest::Framed;
+using scannertest::kIt4600Ship;
+using scannertest::kSnapFirst;
+using scannertest::kXenonShip;
+using scannertest::PlayCapture;
+using scannertest::ReadFileBytes;
 using scannertest::GreyBitmap;
 using scannertest::SavedBitmap;
 using scannertest::ScannerPeer;
@@ -114,35 +121,6 @@ using scannertest::ShipMessage;
 // A picture of one grey value.
 scannertest::PixelFunction Uniform(uint8_t value) {
     return [value](int32_t, int32_t) { return value; };
-}
-
-const std::string kSnapFirst = "IMGSNP1T0B1P25D1L150W10U90%.";
-const std::string kSnapNext = "IMGSNP0T0B1P25D1L150W10U90%.";
-const std::string kXenonShip = "IMGSHP0C8D8FL0R837T240B3991S100J0W.";
-const std::string kIt4600Ship = "IMGSHP0C8D8FL0R639T160B3191S100J0W.";
-
-// The scanner's side of a capture: it acknowledges "IMGDFT.", the snap commands and "SNPLED0.",
-// takes the ship command and ships one message per try; the library may prod it with ENQ only
-// while it waits for image bytes, and must send nothing else after the last picture.
-void PlayCapture(ScannerPeer& p, int32_t model, const std::string& ship,
-                 const std::vector<std::string>& shipped) {
-    if (!p.Answer("IMGDFT.") || !p.Answer(kSnapFirst)) return;
-    for (size_t i = 0; i < shipped.size(); ++i) {
-        p.SkipEnq();
-        if ((model != kScannerXenon1900 || i > 0) && !p.Answer(kSnapNext)) return;
-        if (!p.Answer("SNPLED0.") || !p.ExpectCommand(ship)) return;
-        p.Send(shipped[i]);
-    }
-    p.ExpectOnlyEnqUntilClosed();
-}
-
-std::string ReadFileBytes(const char* path) {
-    std::string bytes;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return bytes;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) bytes.push_back(static_cast<char>(c));
-    std::fclose(f);
-    return bytes;
 }
 
 TEST_F(CaptureTest, FullCaptureForEachModelKeepsThePictureAsSent) {
@@ -163,7 +141,7 @@ TEST_F(CaptureTest, FullCaptureForEachModelKeepsThePictureAsSent) {
         const std::string bmp = GreyBitmap(c.width, 160, pixel);
         Session s;
         ASSERT_TRUE(s.Connect());
-        s.Run([&](ScannerPeer& p) { PlayCapture(p, c.model, c.ship, {ShipMessage(bmp)}); });
+        s.Run([&](ScannerPeer& p) { PlayCapture(p, c.model == kScannerXenon1900, c.ship, {ShipMessage(bmp)}); });
         EXPECT_EQ(CaptureImage(), 0);
         s.Finish();
         EXPECT_EQ(Capture().bodyLength, static_cast<int32_t>(bmp.size()));
@@ -207,7 +185,7 @@ TEST_F(CaptureTest, XenonRetriesDarkPicturesAndTheTenthStands) {
         const std::string ship = c.model == kScannerXenon1900 ? kXenonShip : kIt4600Ship;
         Session s;
         ASSERT_TRUE(s.Connect());
-        s.Run([&](ScannerPeer& p) { PlayCapture(p, c.model, ship, shipped); });
+        s.Run([&](ScannerPeer& p) { PlayCapture(p, c.model == kScannerXenon1900, ship, shipped); });
         EXPECT_EQ(CaptureImage(), 0);
         s.Finish();
         ASSERT_EQ(CaptureBitmap().pixels.size(), 64u * 32u);
@@ -248,7 +226,7 @@ TEST_F(CaptureTest, BadImagesFailTheCaptureWithoutAnotherTry) {
         Capture().fullFrame = 0;
         Session s;
         ASSERT_TRUE(s.Connect());
-        s.Run([&](ScannerPeer& p) { PlayCapture(p, kScannerXenon1900, kXenonShip, {c.message}); });
+        s.Run([&](ScannerPeer& p) { PlayCapture(p, true, kXenonShip, {c.message}); });
         EXPECT_EQ(CaptureImage(), 1);
         s.Finish();
         EXPECT_EQ(Capture().bodyLength, c.bodyLength);
@@ -339,7 +317,7 @@ TEST_F(CaptureTest, PendingInputIsDroppedBeforeTheFirstCommand) {
     // Stale bytes from an earlier exchange wait on the port; the echo that follows must match.
     s.Run([&](ScannerPeer& p) {
         p.Send("IMGDF\x06" "X stale");
-        PlayCapture(p, kScannerXenon1900, kXenonShip, {ShipMessage(bmp)});
+        PlayCapture(p, true, kXenonShip, {ShipMessage(bmp)});
     });
     for (int32_t i = 0; i < 1000 && QueuedSerialInput() < 13; ++i) Hooks::Sleep(0);
     EXPECT_EQ(CaptureImage(), 0);
@@ -355,9 +333,7 @@ TEST_F(CaptureTest, StalledBodySends101EnqAndFails) {
     Session s;
     ASSERT_TRUE(s.Connect());
     s.Run([&](ScannerPeer& p) {
-        if (!p.Answer("IMGDFT.") || !p.Answer(kSnapFirst) || !p.Answer("SNPLED0.") ||
-            !p.ExpectCommand(kXenonShip))
-            return;
+        if (!AnswerUpToShip(p, false, kXenonShip)) return;
         p.Send(message.substr(0, headerSize + 100));  // then nothing more
         p.ExpectOnlyEnqUntilClosed();
     });
@@ -378,9 +354,7 @@ TEST_F(CaptureTest, WithheldBodyIsAwaitedWithEnq) {
     Session s;
     ASSERT_TRUE(s.Connect());
     s.Run([&](ScannerPeer& p) {
-        if (!p.Answer("IMGDFT.") || !p.Answer(kSnapFirst) || !p.Answer("SNPLED0.") ||
-            !p.ExpectCommand(kXenonShip))
-            return;
+        if (!AnswerUpToShip(p, false, kXenonShip)) return;
         p.Send(message.substr(0, headerSize));
         // The body goes only after the library has asked for it three times.
         if (!p.Expect(std::string(3, 0x05), "three ENQ")) return;
@@ -419,7 +393,7 @@ TEST_F(CaptureTest, BodyLongerThanTheLimitIsCut) {
     Session s;
     ASSERT_TRUE(s.Connect());
     s.Run([&](ScannerPeer& p) {
-        PlayCapture(p, kScannerXenon1900, "IMGSHP0C8D8FL0R837T0B6391S100J0W.", {ShipMessage(bmp)});
+        PlayCapture(p, true, "IMGSHP0C8D8FL0R837T0B6391S100J0W.", {ShipMessage(bmp)});
     });
     EXPECT_EQ(CaptureImage(), 0);
     s.Finish();
