@@ -152,6 +152,41 @@ int32_t WriteMrzLines(const ITravelDocument& document, char* destination, int32_
     return out.Result();
 }
 
+namespace {
+
+// Every field of a document, read once for a writer.
+struct DocumentFields
+{
+    explicit DocumentFields(const ITravelDocument& d)
+    {
+        d.GetDocType(docType);
+        d.GetIssuingState(issuingState);
+        d.GetDocNumber(number);
+        d.GetName(name);
+        d.GetSex(sex);
+        d.GetNationality(nationality);
+        d.GetBirthDate(birth);
+        d.GetExpiryDate(expiry);
+        optionCount = d.GetOptionCount();
+        if (optionCount > 2)
+            optionCount = 2;
+        for (int32_t i = 0; i < optionCount; ++i)
+            d.GetOption(options[i], i);
+        composite = d.GetCompositeCheckDigit();
+    }
+
+    MrzCodeField docType, issuingState, nationality;
+    MrzNumberField number;
+    MrzNameField name;
+    char sex[2] = {};
+    MrzDateField birth, expiry;
+    int32_t optionCount = 0;
+    MrzOptionField options[2];
+    char composite = 0;
+};
+
+} // namespace
+
 /*
  * WriteMrzCsv: kind, document code, issuing state, number and check digit, last name, given
  * names, sex, nationality, birth and expiry dates with their check digits, each optional data field
@@ -161,51 +196,25 @@ int32_t WriteMrzLines(const ITravelDocument& document, char* destination, int32_
 int32_t WriteMrzCsv(const ITravelDocument& document, char* destination, int32_t size)
 {
     Pieces out(destination, size);
-    MrzCodeField code;
-    MrzNumberField number;
-    MrzNameField name;
-    MrzDateField date;
-    char sex[2];
-
-    out.Text(MrzKindName(document.GetKind()));
-    out.Text(",");
-    document.GetDocType(code);
-    out.Text(code.text);
-    out.Text(",");
-    document.GetIssuingState(code);
-    out.Text(code.text);
-    out.Text(",");
-    document.GetDocNumber(number);
-    out.Text(number.text);
-    out.Char(number.checkDigit);
-    out.Text(",");
-    document.GetName(name);
-    out.Text(name.last);
-    out.Text(",");
-    out.Text(name.given);
-    out.Text(",");
-    document.GetSex(sex);
-    out.Char(sex[0]);
-    out.Text(",");
-    document.GetNationality(code);
-    out.Text(code.text);
-    out.Text(",");
-    document.GetBirthDate(date);
-    out.Text(date.text);
-    out.Char(date.checkDigit);
-    out.Text(",");
-    document.GetExpiryDate(date);
-    out.Text(date.text);
-    out.Char(date.checkDigit);
-    out.Text(",");
-    for (int32_t i = 0; i < document.GetOptionCount(); ++i) {
-        MrzOptionField option;
-        document.GetOption(option, i);
-        out.Text(option.text);
-        out.Char(option.checkDigit);
+    const DocumentFields f(document);
+    const auto field = [&out](const char* text, char checkDigit) {
+        out.Text(text);
+        out.Char(checkDigit);
         out.Text(",");
-    }
-    out.Char(document.GetCompositeCheckDigit());
+    };
+    field(MrzKindName(document.GetKind()), 0);
+    field(f.docType.text, 0);
+    field(f.issuingState.text, 0);
+    field(f.number.text, f.number.checkDigit);
+    field(f.name.last, 0);
+    field(f.name.given, 0);
+    field(f.sex, 0);
+    field(f.nationality.text, 0);
+    field(f.birth.text, f.birth.checkDigit);
+    field(f.expiry.text, f.expiry.checkDigit);
+    for (int32_t i = 0; i < f.optionCount; ++i)
+        field(f.options[i].text, f.options[i].checkDigit);
+    out.Char(f.composite);
     return out.Result();
 }
 
@@ -219,44 +228,29 @@ int32_t WriteMrzCsv(const ITravelDocument& document, char* destination, int32_t 
 int32_t WriteMrzXml(const ITravelDocument& document, char* destination, int32_t size)
 {
     Pieces out(destination, size);
-    MrzCodeField code;
-    MrzNumberField number;
-    MrzNameField name;
-    MrzDateField date;
-    char sex[2];
-
+    const DocumentFields f(document);
     out.Open("TravelDocument");
     out.Element("MrzType", MrzKindName(document.GetKind()));
-    document.GetIssuingState(code);
-    out.Element("Issued", code.text);
-    document.GetDocType(code);
-    out.Element("DocType", code.text);
-    document.GetDocNumber(number);
-    out.ValueAndCheckDigit("DocNumber", number.text, number.checkDigit);
-    document.GetName(name);
+    out.Element("Issued", f.issuingState.text);
+    out.Element("DocType", f.docType.text);
+    out.ValueAndCheckDigit("DocNumber", f.number.text, f.number.checkDigit);
     out.Open("Name");
-    out.Element("Last", name.last);
-    out.Element("Given", name.given);
-    out.Element("Truncated", name.truncated ? "TRUE" : "FALSE");
+    out.Element("Last", f.name.last);
+    out.Element("Given", f.name.given);
+    out.Element("Truncated", f.name.truncated ? "TRUE" : "FALSE");
     out.Close("Name");
-    document.GetSex(sex);
-    out.Element("Sex", sex);
-    document.GetNationality(code);
-    out.Element("Nationality", code.text);
-    document.GetBirthDate(date);
-    out.ValueAndCheckDigit("Birth", date.text, date.checkDigit);
-    document.GetExpiryDate(date);
-    out.ValueAndCheckDigit("Expiry", date.text, date.checkDigit);
-    for (int32_t i = 0; i < document.GetOptionCount(); ++i) {
-        MrzOptionField option;
-        document.GetOption(option, i);
+    out.Element("Sex", f.sex);
+    out.Element("Nationality", f.nationality.text);
+    out.ValueAndCheckDigit("Birth", f.birth.text, f.birth.checkDigit);
+    out.ValueAndCheckDigit("Expiry", f.expiry.text, f.expiry.checkDigit);
+    for (int32_t i = 0; i < f.optionCount; ++i) {
         out.Open("Option");
-        out.Element("Value", option.text);
-        if (option.checkDigit != '\0')
-            out.CharElement("CD", option.checkDigit);
+        out.Element("Value", f.options[i].text);
+        if (f.options[i].checkDigit != '\0')
+            out.CharElement("CD", f.options[i].checkDigit);
         out.Close("Option");
     }
-    out.CharElement("CD", document.GetCompositeCheckDigit());
+    out.CharElement("CD", f.composite);
 
     MrzErrorList errors;
     document.GetErrors(errors);

@@ -151,27 +151,35 @@ void OcrFormatSet::SetJudge(OcrFormatElement::Judge* judge)
         f.SetJudge(judge);
 }
 
+namespace {
+
+// The smallest value a query gives over the formats held; 0 for an empty set.
+template <class Query>
+int32_t MinOverFormats(const OcrFormatSet& set, Query query)
+{
+    int32_t best = 0;
+    for (int32_t k = 0; k < set.count && k < OcrFormatSet::kMaxFormats; ++k) {
+        const int32_t n = query(set.formats[k]);
+        if (k == 0 || n < best)
+            best = n;
+    }
+    return best;
+}
+
+} // namespace
+
 /*
  * OcrFormatSet::GetMinRowLength: the smallest position count or row length of any format; 0 for
  * an empty set.
  */
 int32_t OcrFormatSet::GetMinRowLength() const
 {
-    int32_t best = 0;
-    bool any = false;
-    for (int32_t k = 0; k < count && k < kMaxFormats; ++k) {
-        const OcrFormatElement& f = formats[k];
+    return MinOverFormats(*this, [](const OcrFormatElement& f) {
         int32_t n = f.positions;
-        for (int32_t r = 0; r < f.rows; ++r) {
-            const int32_t length = f.RowLength(r);
-            if (length < n)
-                n = length;
-        }
-        if (!any || n < best)
-            best = n;
-        any = true;
-    }
-    return best;
+        for (int32_t r = 0; r < f.rows; ++r)
+            n = f.RowLength(r) < n ? f.RowLength(r) : n;
+        return n;
+    });
 }
 
 /*
@@ -274,21 +282,12 @@ bool OcrFormatSet::NeedsLowerCase() const
  */
 int32_t OcrFormatSet::GetMinSegmentCount() const
 {
-    int32_t best = 0;
-    bool any = false;
-    for (int32_t k = 0; k < count && k < kMaxFormats; ++k) {
-        const OcrFormatElement& f = formats[k];
+    return MinOverFormats(*this, [](const OcrFormatElement& f) {
         int32_t n = f.SegmentCount(0, true);
-        for (int32_t r = 1; r < f.rows; ++r) {
-            const int32_t s = f.SegmentCount(r, false);
-            if (s < n)
-                n = s;
-        }
-        if (!any || n < best)
-            best = n;
-        any = true;
-    }
-    return best;
+        for (int32_t r = 1; r < f.rows; ++r)
+            n = f.SegmentCount(r, false) < n ? f.SegmentCount(r, false) : n;
+        return n;
+    });
 }
 
 namespace {
@@ -419,12 +418,13 @@ int32_t OcrFormatSet::WriteXml(Platform::File& file, const char* rootName) const
 }
 
 /*
- * OcrFormatSet::SaveXml
+ * CreateXmlFile
  *   folder: may be null or empty (the file name alone is the path)
- *   Writes the set as a format file with the given root element. Returns 0, or 1 when the path
- *   does not fit (256 characters or more), the file cannot be created or a write fails.
+ *   file: receives the file, created or truncated for writing
+ *   Returns 0, or 1 when the joined path does not fit, has 256 characters or more, or the file
+ *   cannot be created.
  */
-int32_t OcrFormatSet::SaveXml(const char* folder, const char* fileName, const char* rootName) const
+int32_t CreateXmlFile(const char* folder, const char* fileName, Platform::File& file)
 {
     char joined[512] = {};
     const char* path = fileName;
@@ -433,10 +433,21 @@ int32_t OcrFormatSet::SaveXml(const char* folder, const char* fileName, const ch
             return 1;
         path = joined;
     }
-    if (!path || !rootName || TextLength(path) >= 256)
+    if (!path || TextLength(path) >= 256)
         return 1;
-    Platform::File file(path, Platform::File::Mode::Write);
-    if (!file.IsOpen())
+    file = Platform::File(path, Platform::File::Mode::Write);
+    return file.IsOpen() ? 0 : 1;
+}
+
+/*
+ * OcrFormatSet::SaveXml: writes the set as a format file with the given root element to the
+ * folder and file name joined (CreateXmlFile). Returns 0, or 1 when the file cannot be created or
+ * a write fails.
+ */
+int32_t OcrFormatSet::SaveXml(const char* folder, const char* fileName, const char* rootName) const
+{
+    Platform::File file;
+    if (!rootName || CreateXmlFile(folder, fileName, file) != 0)
         return 1;
     const int32_t result = WriteXml(file, rootName);
     file.Close();

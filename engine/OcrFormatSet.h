@@ -78,7 +78,9 @@ public:
 // Writes length bytes of the text; 0 when all were written, 1 otherwise or without an open file.
 int32_t WriteXmlText(Platform::File* file, const char* text, int32_t length);
 
-// The header and footer shared by the library's XML files (format, row-format and group files).
+// What the library's XML files (format, row-format and group files) share: the file itself, its
+// header and its footer.
+int32_t CreateXmlFile(const char* folder, const char* fileName, Platform::File& file);
 int32_t WriteXmlHeader(Platform::File& file, const char* rootName);
 int32_t WriteXmlFooter(Platform::File& file, const char* rootName);
 void PrintFormatHeaderError();

@@ -2,7 +2,6 @@
 
 #include "engine/BoundedText.h"
 #include "engine/OcrFormatSet.h"
-#include "engine/TextFile.h"
 #include "engine/XmlWriter.h"
 #include "platform/File.h"
 
@@ -115,18 +114,8 @@ int32_t OcrGroupSet::WriteXml(Platform::File& file, const char* rootName) const
  */
 int32_t OcrGroupSet::SaveXml(const char* folder, const char* fileName, const char* rootName) const
 {
-    char joined[512] = {};
-    if (folder && folder[0] != '\0') {
-        if (JoinPath(joined, sizeof(joined), folder, fileName) != 0)
-            return 1;
-    } else if (CopyTextZ(joined, sizeof(joined), fileName) != 0) {
-        return 1;
-    }
-    char path[256];
-    if (CopyTextZ(path, sizeof(path), joined) != 0 || !rootName)
-        return 1;
-    Platform::File file(path, Platform::File::Mode::Write);
-    if (!file.IsOpen())
+    Platform::File file;
+    if (!rootName || Ocr::CreateXmlFile(folder, fileName, file) != 0)
         return 1;
     const int32_t result = WriteXml(file, rootName);
     file.Close();

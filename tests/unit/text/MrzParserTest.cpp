@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MrzSpecimens.h"
 #include "engine/MrzParser.h"
 #include "engine/MrzResultWriter.h"
 #include "menu/OcrMrzSetting.h"
@@ -13,12 +14,9 @@ using Velmora::Menu::OcrMrzSetting;
 
 namespace {
 
-const char* const kTd3[] = {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
-                            "L898902C36UTO7408122F1204159ZE184226B<<<<<10"};
-const char* const kTd1[] = {"I<UTOD231458907<<<<<<<<<<<<<<<", "7408122F1204159UTO<<<<<<<<<<<6",
-                            "ERIKSSON<<ANNA<MARIA<<<<<<<<<<"};
-const char* const kTd2[] = {"I<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<",
-                            "D231458907UTO7408122F1204159<<<<<<<6"};
+using mrztest::kTd1;
+using mrztest::kTd2;
+using mrztest::kTd3;
 
 OcrMrzSetting Settings(int32_t mode, bool checkDigits = true, bool fields = false)
 {

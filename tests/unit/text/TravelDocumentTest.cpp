@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MrzSpecimens.h"
 #include "engine/MrzCountryCodes.h"
 #include "engine/MrzRules.h"
 #include "engine/TravelDocument.h"
@@ -12,13 +13,9 @@ using namespace Velmora::Ocr::OcrMrzParser;
 
 namespace {
 
-// ICAO Doc 9303 specimen zones.
-const char* const kTd3[] = {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
-                            "L898902C36UTO7408122F1204159ZE184226B<<<<<10"};
-const char* const kTd1[] = {"I<UTOD231458907<<<<<<<<<<<<<<<", "7408122F1204159UTO<<<<<<<<<<<6",
-                            "ERIKSSON<<ANNA<MARIA<<<<<<<<<<"};
-const char* const kTd2[] = {"I<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<",
-                            "D231458907UTO7408122F1204159<<<<<<<6"};
+using mrztest::kTd1;
+using mrztest::kTd2;
+using mrztest::kTd3;
 
 std::vector<int32_t> ParseLines(ITravelDocument& d, const std::vector<std::string>& lines)
 {
