@@ -1,6 +1,37 @@
 #include "geometry/FilteredImage.h"
 
+#include <cstddef>
+
 namespace Velmora::Ocr {
+
+namespace {
+
+struct MinOf {
+    static uint8_t Apply(uint8_t a, uint8_t b) { return b < a ? b : a; }
+};
+struct MaxOf {
+    static uint8_t Apply(uint8_t a, uint8_t b) { return b > a ? b : a; }
+};
+
+// The extreme over the element's offsets around p.
+template <class Op>
+uint8_t Extreme(const SmallKernel& k, const uint8_t* p)
+{
+    const int32_t* off = k.offset;
+    const int32_t n = k.count;
+    // Two independent chains of comparisons, joined at the end.
+    uint8_t a = p[off[0]], b = a;
+    int32_t i = 1;
+    for (; i + 1 < n; i += 2) {
+        a = Op::Apply(a, p[off[i]]);
+        b = Op::Apply(b, p[off[i + 1]]);
+    }
+    if (i < n)
+        a = Op::Apply(a, p[off[i]]);
+    return Op::Apply(a, b);
+}
+
+}  // namespace
 
 /*
  * FilteredImage::Init: binds pixels (row-major, stride bytes per row) of width x height and sets
@@ -51,21 +82,9 @@ int32_t FilteredImage::FilteredPixel(const FilteredImage& image, int32_t x, int3
     const SmallKernel& k = image.kernel;
     const uint8_t* p = image.pixels + static_cast<size_t>(y) * static_cast<size_t>(image.stride) +
                        static_cast<size_t>(x);
-    const int32_t* off = k.offset;
-    const int32_t n = k.count;
-    uint8_t v = p[off[0]];
-    if (k.mode == 0) {
-        for (int32_t i = 1; i < n; ++i) {
-            const uint8_t s = p[off[i]];
-            v = s < v ? s : v;
-        }
-    } else {
-        for (int32_t i = 1; i < n; ++i) {
-            const uint8_t s = p[off[i]];
-            v = s > v ? s : v;
-        }
-    }
-    return v;
+    if (k.mode == 0)
+        return Extreme<MinOf>(k, p);
+    return Extreme<MaxOf>(k, p);
 }
 
 }  // namespace Velmora::Ocr

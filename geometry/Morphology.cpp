@@ -75,13 +75,21 @@ int32_t Morph(MorphWork& work, int32_t count, const uint8_t* source, uint8_t* de
     const Kernel& k = work.kernel;
     switch (k.shape) {
     case 1: {
+        // On a one-row image only the offsets of row 0 can reach a sample; the others read the
+        // border value, which leaves a minimum (255) or maximum (0) unchanged, as do positions
+        // beyond either end.
         const int32_t n = k.count < 0 ? 0 : (k.count > Kernel::kMaxOffsets ? Kernel::kMaxOffsets : k.count);
+        int32_t dx[Kernel::kMaxOffsets];
+        int32_t m = 0;
+        for (int32_t i = 0; i < n; ++i)
+            if (k.dy[i] == 0)
+                dx[m++] = k.dx[i];
         for (int32_t x = 0; x < count; ++x) {
             uint8_t v = border;
-            for (int32_t i = 0; i < n; ++i) {
-                const int64_t sx = int64_t{x} + k.dx[i];
-                const uint8_t s = (k.dy[i] == 0 && sx >= 0 && sx < count) ? source[sx] : border;
-                v = i == 0 ? s : Op::Apply(v, s);
+            for (int32_t i = 0; i < m; ++i) {
+                const int64_t sx = int64_t{x} + dx[i];
+                if (sx >= 0 && sx < count)
+                    v = Op::Apply(v, source[sx]);
             }
             destination[x] = v;
         }

@@ -109,6 +109,28 @@ TEST(Point, AnglesBetweenVectors)
     for (const Case& c : cases)
         EXPECT_EQ(VectorAngle(c.a, c.b), c.angle) << c.a.x << "," << c.a.y << " / " << c.b.x << "," << c.b.y;
 
+    // Angles truncated from the arc cosine, with the untruncated value: a runtime whose acos is
+    // off by more than the margin shifts one of them. Exact angles land just above the integer
+    // because the degree conversion divides by 3.14159265 rather than pi.
+    const Case runtime[] = {
+        {{320, 0}, {320, 320}, 1440},       // 1440.000002
+        {{320, 0}, {-320, 320}, 4320},      // 4320.000005
+        {{320, 0}, {277, 160}, 959},        // 959.979307
+        {{320, 0}, {160, 277}, 1919},       // 1919.503418
+        {{96, 128}, {128, 96}, 520},        // 520.326551
+        {{96, 128}, {-128, 96}, 2880},      // 2880.000003
+        {{3200, 0}, {3200, 57}, 32},        // 32.569615
+        {{640, 0}, {640, 11}, 28},          // 28.066892
+        {{-480, -640}, {640, 480}, 5239},   // 5239.673455
+        {{1000, -1000}, {-999, 1001}, 5760},  // 5760.000007
+        {{32, 0}, {31, 8}, 459},            // 459.568371
+        {{12345, 678}, {-910, 11121}, 2929},  // 2929.098732
+        {{2048, 1024}, {1024, 2048}, 1179},   // 1179.836726
+        {{500, 866}, {1000, 0}, 1919},        // 1919.966127
+    };
+    for (const Case& c : runtime)
+        EXPECT_EQ(VectorAngle(c.a, c.b), c.angle) << c.a.x << "," << c.a.y << " / " << c.b.x << "," << c.b.y;
+
     struct Within {
         Point a, b;
         int32_t angle;
