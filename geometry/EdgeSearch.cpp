@@ -9,18 +9,12 @@ namespace {
 
 constexpr int32_t kMaxCandidates = 3;
 
-Point Times32(Point p)
-{
-    return {static_cast<int32_t>(static_cast<uint32_t>(p.x) * 32u),
-            static_cast<int32_t>(static_cast<uint32_t>(p.y) * 32u)};
-}
-
 // The point at distance (in 1/32 pixel along the major axis) from the segment's start.
 Point AlongSegment(const EdgeSearch& s, Point direction, int32_t distance)
 {
     Point step;
     ExtendAlongDirection(direction, distance, step);
-    return Times32(s.p0) + step;
+    return PixelsToFixed(s.p0) + step;
 }
 
 }  // namespace
@@ -97,7 +91,7 @@ int32_t FindProfileEdge(EdgeSearch& search)
             search.edgeIndex = i;
             search.strength = static_cast<uint8_t>(d[i] < 0 ? -d[i] : d[i]);
             search.polarity = rises >= 2 ? 1 : 0;
-            search.direction = Times32(search.p1 - search.p0);
+            search.direction = PixelsToFixed(search.p1 - search.p0);
             search.edgePoint = AlongSegment(search, search.direction,
                                             static_cast<int32_t>(static_cast<uint32_t>(i + search.indexOffset) * 32u));
             return 0;
@@ -174,7 +168,7 @@ int32_t FindProfileEdges(EdgeSearch& search)
             t = search.minThreshold;
         search.threshold = static_cast<int32_t>(t);
     }
-    search.direction = Times32(search.p1 - search.p0);
+    search.direction = PixelsToFixed(search.p1 - search.p0);
     search.edgePoint =
         AlongSegment(search, search.direction, static_cast<int32_t>(static_cast<uint32_t>(c.index) * 32u));
     return 0;
@@ -189,8 +183,8 @@ int32_t NearestEdgeCandidate(const EdgeSearch& search, const int32_t* indexes, i
 {
     if (indexes == nullptr || count < 2)
         return 0;
-    const Point r = search.predicted - Times32(search.p0);
-    const Point d = Times32(search.p1 - search.p0);
+    const Point r = search.predicted - PixelsToFixed(search.p0);
+    const Point d = PixelsToFixed(search.p1 - search.p0);
     int64_t best = SumOfSquaresOver32(d.x, d.y);
     int32_t answer = 0;
     for (int32_t j = 0; j < count; ++j) {

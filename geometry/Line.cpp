@@ -41,6 +41,15 @@ void InFrameOf(const Line& a, const Line& b, int64_t& slope, int64_t& offset)
     offset = copy.offset;
 }
 
+// The fitted line: kind, slope m * 32, offset and the reference point.
+void StoreFit(int32_t kind, int64_t m, int64_t offset, Point ref, Line& out)
+{
+    out.kind = kind;
+    out.slope = static_cast<int32_t>(MulWrap(m, 32));
+    out.offset = static_cast<int32_t>(offset);
+    out.ref = ref;
+}
+
 }  // namespace
 
 /*
@@ -123,14 +132,10 @@ int32_t Line::PointListDistance(const Line& line, const Point* points, int32_t n
 {
     if (points == nullptr || n < 1)
         return 0;
-    auto scaled = [](Point p) {
-        return Point{static_cast<int32_t>(static_cast<uint32_t>(p.x) * 32u),
-                     static_cast<int32_t>(static_cast<uint32_t>(p.y) * 32u)};
-    };
-    Point best = scaled(points[0]);
+    Point best = PixelsToFixed(points[0]);
     int64_t bestN = Offset(line, best);
     for (int32_t i = 1; i < n; ++i) {
-        const Point q = scaled(points[i]);
+        const Point q = PixelsToFixed(points[i]);
         const int64_t v = Offset(line, q);
         if (v < bestN) {
             bestN = v;
@@ -341,10 +346,7 @@ int32_t Line::FitLeastSquares(const Point* points, int32_t n, Point ref, Line& o
         m = TruncToInt64(cxy * 1024.0 / cyy);
         offset = TruncToInt64((1024.0 * static_cast<double>(sx) - static_cast<double>(m) * static_cast<double>(sy)) / dn);
     }
-    out.kind = kind;
-    out.slope = static_cast<int32_t>(MulWrap(m, 32));
-    out.offset = static_cast<int32_t>(offset);
-    out.ref = ref;
+    StoreFit(kind, m, offset, ref, out);
     return 0;
 }
 
@@ -382,10 +384,7 @@ int32_t Line::FitIntegerSums(const Point* points, int32_t n, Point ref, Line& ou
         m = DivideWide(MulWrap(cxy, 1024), cyy);
         offset = DivideWide(SubWrap(MulWrap(1024, sx), MulWrap(m, sy)), n);
     }
-    out.kind = kind;
-    out.slope = static_cast<int32_t>(MulWrap(m, 32));
-    out.offset = static_cast<int32_t>(offset);
-    out.ref = ref;
+    StoreFit(kind, m, offset, ref, out);
     return 0;
 }
 

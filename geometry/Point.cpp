@@ -209,15 +209,11 @@ int32_t ClipSegment(Point& p0, Point& p1)
  */
 int32_t ClipSegmentPixels(Point& p0, Point& p1)
 {
-    auto up = [](Point p) {
-        return Point{static_cast<int32_t>(static_cast<uint32_t>(p.x) * 32u),
-                     static_cast<int32_t>(static_cast<uint32_t>(p.y) * 32u)};
-    };
-    Point a = up(p0), b = up(p1);
+    Point a = PixelsToFixed(p0), b = PixelsToFixed(p1);
     if (ClipSegment(a, b) != 0)
         return 1;
-    p0 = {a.x / 32, a.y / 32};
-    p1 = {b.x / 32, b.y / 32};
+    p0 = FixedToPixels(a);
+    p1 = FixedToPixels(b);
     return 0;
 }
 

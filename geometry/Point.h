@@ -19,6 +19,14 @@ struct Point {
     friend constexpr Point operator-(Point a, Point b) { return {SubWrap32(a.x, b.x), SubWrap32(a.y, b.y)}; }
 };
 
+// Whole pixels to 1/32 pixel (the coordinates times 32, wrapping) and back (divided by 32
+// toward zero).
+constexpr Point PixelsToFixed(Point p)
+{
+    return {static_cast<int32_t>(static_cast<uint32_t>(p.x) * 32u), static_cast<int32_t>(static_cast<uint32_t>(p.y) * 32u)};
+}
+constexpr Point FixedToPixels(Point p) { return {p.x / 32, p.y / 32}; }
+
 // A point of two floats, in pixels.
 struct PointF {
     float x = 0.0f;

@@ -9,14 +9,6 @@ namespace {
 
 constexpr int32_t kMaxBandLines = 5;
 
-Point Times32(Point p)
-{
-    return {static_cast<int32_t>(static_cast<uint32_t>(p.x) * 32u),
-            static_cast<int32_t>(static_cast<uint32_t>(p.y) * 32u)};
-}
-
-Point Over32(Point p) { return {p.x / 32, p.y / 32}; }
-
 constexpr int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 
 // Reads n samples stepping along the major axis, the minor coordinate advancing in 1/1024 pixel.
@@ -90,7 +82,7 @@ int32_t SampleProfileMean(Point p0, Point p1, Profile& profile, int32_t L)
 {
     if (L < 1)
         return 1;
-    const Point d = Times32(p1 - p0);
+    const Point d = PixelsToFixed(p1 - p0);
     Point u;
     ExtendAlongDirection(RotateVector(d, 90), 32, u);
     int32_t* sum = g_geometryWork.lineSums;
@@ -98,7 +90,7 @@ int32_t SampleProfileMean(Point p0, Point p1, Profile& profile, int32_t L)
     for (int32_t i = 0; i < L; ++i) {
         const int32_t k = (i % 2 == 0) ? (i + 1) / 2 : -(i + 1) / 2;
         const Point shift{static_cast<int32_t>(int64_t{k} * u.x), static_cast<int32_t>(int64_t{k} * u.y)};
-        if (SampleLineProfile(Over32(Times32(p0) + shift), Over32(Times32(p1) + shift), profile) != 0)
+        if (SampleLineProfile(FixedToPixels(PixelsToFixed(p0) + shift), FixedToPixels(PixelsToFixed(p1) + shift), profile) != 0)
             return 1;
         const int32_t n = profile.count;
         if (i == 0) {
@@ -127,11 +119,11 @@ int32_t SampleParallelLines(Point p0, Point p1, int32_t k)
 {
     if (k < 1 || k > kMaxBandLines)
         return 1;
-    const Point d = Times32(p1 - p0);
+    const Point d = PixelsToFixed(p1 - p0);
     Point e;
     ExtendAlongDirection({d.y, -d.x}, (k / 2) * 32, e);
-    const Point a = Times32(p0) - e, a2 = Times32(p0) + e;
-    const Point b = Times32(p1) - e, b2 = Times32(p1) + e;
+    const Point a = PixelsToFixed(p0) - e, a2 = PixelsToFixed(p0) + e;
+    const Point b = PixelsToFixed(p1) - e, b2 = PixelsToFixed(p1) + e;
     int32_t m = (k % 2 == 1) ? k - 1 : k;
     if (m < 1)
         m = 1;
@@ -139,7 +131,7 @@ int32_t SampleParallelLines(Point p0, Point p1, int32_t k)
         Point s, t;
         DirectionStep(a, a2, 32 * j, 32 * m, s);
         DirectionStep(b, b2, 32 * j, 32 * m, t);
-        if (SampleLineProfile(Over32(s), Over32(t), g_geometryWork.parallelLines[j]) != 0)
+        if (SampleLineProfile(FixedToPixels(s), FixedToPixels(t), g_geometryWork.parallelLines[j]) != 0)
             return 1;
     }
     return 0;

@@ -20,12 +20,6 @@ int64_t Dot32(Point a, Point b)
     return DivideWide(AddWrap(int64_t{a.x} * b.x, int64_t{a.y} * b.y), 32);
 }
 
-Point Times32(Point p)
-{
-    return {static_cast<int32_t>(static_cast<uint32_t>(p.x) * 32u),
-            static_cast<int32_t>(static_cast<uint32_t>(p.y) * 32u)};
-}
-
 }  // namespace
 
 /*
@@ -53,7 +47,7 @@ Quad QuadToFixed(const Quad& q)
 {
     Quad r{0, {}};
     for (int32_t k = 0; k < 4; ++k)
-        r.corner[k] = Times32(QuadCorner(q, k));
+        r.corner[k] = PixelsToFixed(QuadCorner(q, k));
     return r;
 }
 
@@ -65,8 +59,7 @@ Quad QuadToPixels(const Quad& q)
 {
     Quad r{0, {}};
     for (int32_t k = 0; k < 4; ++k) {
-        const Point& c = QuadCorner(q, k);
-        r.corner[k] = {c.x / 32, c.y / 32};
+        r.corner[k] = FixedToPixels(QuadCorner(q, k));
     }
     return r;
 }

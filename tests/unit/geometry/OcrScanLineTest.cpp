@@ -4,21 +4,15 @@
 #include <vector>
 
 #include "TestImage.h"
+#include "TestProfiles.h"
 #include "geometry/OcrScanLine.h"
 
 using namespace Velmora::Ocr;
+using vmrtest::MakeProfile;
+using vmrtest::Samples;
 using vmrtest::TestImage;
 
 namespace {
-
-Profile Make(const std::vector<int32_t>& samples)
-{
-    Profile p;
-    p.count = static_cast<int32_t>(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        p.sample[i] = static_cast<uint8_t>(samples[i]);
-    return p;
-}
 
 std::vector<int32_t> Runs(const RunList& r)
 {
@@ -57,8 +51,8 @@ TEST(ScanLine, RunsOfAProfile)
         {{10, 10, 200, 200, 10}, -1, 1, {47, 65, 16}},
     };
     for (const Case& c : cases) {
-        const Profile s = Make(c.samples);
-        Profile curve = Make(std::vector<int32_t>(c.samples.size(), 100));
+        const Profile s = MakeProfile(c.samples);
+        Profile curve = MakeProfile(std::vector<int32_t>(c.samples.size(), 100));
         ProfileThreshold t;
         t.sample = &s;
         t.curve = &curve;
@@ -76,26 +70,26 @@ TEST(ScanLine, RunsOfAProfile)
 
 TEST(ScanLine, MarksSwitchToTheMidRangeWhereNothingChanged)
 {
-    const Profile s = Make({10, 10, 200, 200, 10});
-    Profile curve = Make({250, 250, 250, 250, 250});
+    const Profile s = MakeProfile({10, 10, 200, 200, 10});
+    Profile curve = MakeProfile({250, 250, 250, 250, 250});
     ProfileThreshold t;
     t.sample = &s;
     t.curve = &curve;
     RunList runs;
     // Marks 64 everywhere: the mid-range (10 + 200) / 2 replaces the curve.
-    const Profile quiet = Make({64, 64, 64, 64, 64});
+    const Profile quiet = MakeProfile({64, 64, 64, 64, 64});
     EXPECT_EQ(OcrScanLine::ProfileToRuns(&quiet, runs, t), 0);
     EXPECT_TRUE(t.rangeKnown);
     EXPECT_EQ(t.min, 10);
     EXPECT_EQ(t.max, 200);
     EXPECT_EQ(Runs(runs), (std::vector<int32_t>{47, 64, 17}));
     // Marked samples use the curve again: everything is below 250.
-    const Profile changed = Make({192, 192, 192, 192, 192});
+    const Profile changed = MakeProfile({192, 192, 192, 192, 192});
     EXPECT_EQ(OcrScanLine::ProfileToRuns(&changed, runs, t), 0);
     EXPECT_EQ(runs.firstColour, 1);
     EXPECT_EQ(Runs(runs), (std::vector<int32_t>{128}));
     // A flat profile has no range: the middle is 128.
-    const Profile flat = Make({140, 140, 140});
+    const Profile flat = MakeProfile({140, 140, 140});
     ProfileThreshold f;
     f.sample = &flat;
     f.curve = &curve;
@@ -243,7 +237,7 @@ TEST(ScanLine, SampleAndScan)
 
 TEST(ScanLine, ThresholdModes)
 {
-    const Profile p = Make({10, 60, 110, 160, 210, 200, 150, 100, 50, 0});
+    const Profile p = MakeProfile({10, 60, 110, 160, 210, 200, 150, 100, 50, 0});
     struct Case {
         int32_t mode;
         bool fixed;

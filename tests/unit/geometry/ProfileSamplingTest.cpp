@@ -3,18 +3,15 @@
 #include <vector>
 
 #include "TestImage.h"
+#include "TestProfiles.h"
 #include "geometry/EdgeSearch.h"
 #include "geometry/ProfileSampling.h"
 
 using namespace Velmora::Ocr;
+using vmrtest::Samples;
 using vmrtest::TestImage;
 
 namespace {
-
-std::vector<int32_t> Samples(const Profile& p)
-{
-    return std::vector<int32_t>(p.sample, p.sample + p.count);
-}
 
 // Pixel value 40 x + y: the coordinates of a sample can be read back from its value.
 uint8_t Coded(int32_t x, int32_t y) { return static_cast<uint8_t>(40 * x + y); }

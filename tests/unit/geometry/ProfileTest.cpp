@@ -2,33 +2,18 @@
 
 #include <vector>
 
+#include "TestProfiles.h"
 #include "geometry/GeometryWork.h"
 #include "geometry/Profile.h"
 
 using namespace Velmora::Ocr;
+using vmrtest::MakeProfile;
+using vmrtest::Samples;
 
-namespace {
-
-Profile Make(const std::vector<int32_t>& samples, int32_t tag = 7)
-{
-    Profile p;
-    p.tag = tag;
-    p.count = static_cast<int32_t>(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        p.sample[i] = static_cast<uint8_t>(samples[i]);
-    return p;
-}
-
-std::vector<int32_t> Samples(const Profile& p)
-{
-    return std::vector<int32_t>(p.sample, p.sample + p.count);
-}
-
-}  // namespace
 
 TEST(Profile, Statistics)
 {
-    const Profile p = Make({20, 200, 90, 5, 130});
+    const Profile p = MakeProfile({20, 200, 90, 5, 130});
     EXPECT_EQ(Profile::Max(p), 200);
     EXPECT_EQ(Profile::Min(p), 5);
     int32_t max = 0, min = 0;
@@ -36,16 +21,16 @@ TEST(Profile, Statistics)
     EXPECT_EQ(max, 200);
     EXPECT_EQ(min, 5);
     EXPECT_EQ(Profile::Mean(p), 89);  // (2 * 445 + 1) / 10
-    EXPECT_EQ(Profile::Mean(Make({1, 2})), 1);
-    EXPECT_EQ(Profile::Mean(Make({1, 2, 2})), 1);  // 11 / 6
-    EXPECT_EQ(Profile::Mean(Make({2, 2, 3})), 2);
+    EXPECT_EQ(Profile::Mean(MakeProfile({1, 2})), 1);
+    EXPECT_EQ(Profile::Mean(MakeProfile({1, 2, 2})), 1);  // 11 / 6
+    EXPECT_EQ(Profile::Mean(MakeProfile({2, 2, 3})), 2);
     EXPECT_EQ(Profile::Median(5, p, 2), 90);
     EXPECT_EQ(Profile::Median(5, p, 0), 5);
     EXPECT_EQ(Profile::Median(3, p, 1), 90);
     EXPECT_EQ(Profile::Median(6, p, 1), 0);   // more than the profile holds
     EXPECT_EQ(Profile::Median(0, p, 0), 0);
 
-    Profile empty = Make({});
+    Profile empty = MakeProfile({});
     empty.sample[0] = 42;
     EXPECT_EQ(Profile::Max(empty), 42);
     EXPECT_EQ(Profile::Min(empty), 42);
@@ -58,7 +43,7 @@ TEST(Profile, Statistics)
     EXPECT_EQ(Profile::Median(2048, full, 1024), 0);
     EXPECT_EQ(Profile::Median(2047, full, 0), 1);
     // A count beyond the capacity is read only up to the capacity.
-    Profile liar = Make({9, 3, 6});
+    Profile liar = MakeProfile({9, 3, 6});
     liar.capacity = 2;
     EXPECT_EQ(Profile::Max(liar), 9);
     EXPECT_EQ(Profile::Min(liar), 3);
@@ -70,22 +55,22 @@ TEST(Profile, Statistics)
 TEST(Profile, MovingAverages)
 {
     Profile dst;
-    const Profile ramp = Make({0, 30, 60, 90, 120});
+    const Profile ramp = MakeProfile({0, 30, 60, 90, 120});
     EXPECT_EQ(Profile::MovingAverage(ramp, dst, 3), 0);
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{30, 30, 60, 90, 90}));
     EXPECT_EQ(dst.tag, 7);
-    EXPECT_EQ(Profile::MovingAverageFast(Make({10, 10, 10}), dst, 3), 0);
+    EXPECT_EQ(Profile::MovingAverageFast(MakeProfile({10, 10, 10}), dst, 3), 0);
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{9, 9, 9}));
     // Even window: the average of samples i..i + w - 1 lands at i + w / 2; the last h samples
     // repeat sample count - h - 1.
-    EXPECT_EQ(Profile::MovingAverage(Make({0, 40, 80, 120, 160, 200}), dst, 4), 0);
+    EXPECT_EQ(Profile::MovingAverage(MakeProfile({0, 40, 80, 120, 160, 200}), dst, 4), 0);
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{60, 60, 60, 100, 100, 100}));
     EXPECT_EQ(Profile::MovingAverage(ramp, dst, 0), 0);  // window 1 copies
     EXPECT_EQ(Samples(dst), Samples(ramp));
 
     Profile refused = ramp;
     refused.capacity = 4;
-    Profile untouched = Make({1, 1}, 3);
+    Profile untouched = MakeProfile({1, 1}, 3);
     EXPECT_EQ(Profile::MovingAverage(refused, untouched, 3), 1);
     EXPECT_EQ(untouched.tag, 3);
     EXPECT_EQ(untouched.count, 2);
@@ -96,8 +81,8 @@ TEST(Profile, MovingAveragesOfProfilesShorterThanTheWindowCopyTheSource)
     using Filter = int32_t (*)(const Profile&, Profile&, int32_t);
     for (Filter f : {Filter{&Profile::MovingAverage}, Filter{&Profile::MovingAverageFast}}) {
         for (int32_t w : {3, 8, 40, 5000}) {
-            const Profile src = Make({90, 20}, 11);
-            Profile dst = Make({1, 2, 3, 4, 5, 6, 7, 8}, 99);
+            const Profile src = MakeProfile({90, 20}, 11);
+            Profile dst = MakeProfile({1, 2, 3, 4, 5, 6, 7, 8}, 99);
             EXPECT_EQ(f(src, dst, w), 0);
             EXPECT_EQ(dst.tag, 11);  // nothing written below sample 0
             EXPECT_EQ(dst.count, 2);
@@ -111,28 +96,28 @@ TEST(Profile, ThreeTapSharpenAndStretch)
 {
     const int8_t weights[3] = {-1, 3, -1};
     Profile dst;
-    EXPECT_EQ(Profile::ThreeTapFilter(Make({100, 100, 200, 100, 100}), dst, weights, 2), 0);
+    EXPECT_EQ(Profile::ThreeTapFilter(MakeProfile({100, 100, 200, 100, 100}), dst, weights, 2), 0);
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{100, 100, 255, 100, 100}));
-    EXPECT_EQ(Profile::ThreeTapFilter(Make({100, 50, 100, 100}), dst, weights, 0), 0);  // d becomes 1
+    EXPECT_EQ(Profile::ThreeTapFilter(MakeProfile({100, 50, 100, 100}), dst, weights, 0), 0);  // d becomes 1
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{100, 0, 150, 100}));
-    EXPECT_EQ(Profile::ThreeTapFilter(Make({1, 2, 3, 4}), dst, weights, 2), 0);  // too short: copy
+    EXPECT_EQ(Profile::ThreeTapFilter(MakeProfile({1, 2, 3, 4}), dst, weights, 2), 0);  // too short: copy
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{1, 2, 3, 4}));
-    EXPECT_EQ(Profile::ThreeTapFilter(Make({1, 2, 3}), dst, nullptr, 1), 1);
+    EXPECT_EQ(Profile::ThreeTapFilter(MakeProfile({1, 2, 3}), dst, nullptr, 1), 1);
 
-    EXPECT_EQ(Profile::Sharpen(Make({10, 10, 50, 10, 10, 10}), dst, 1), 0);
+    EXPECT_EQ(Profile::Sharpen(MakeProfile({10, 10, 50, 10, 10, 10}), dst, 1), 0);
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{10, 0, 130, 0, 10, 10}));
-    Profile refused = Make({1, 2, 3});
+    Profile refused = MakeProfile({1, 2, 3});
     refused.capacity = 1;
     EXPECT_EQ(Profile::Sharpen(refused, dst, 1), 1);
 
-    EXPECT_EQ(Profile::ContrastStretch(100, Make({50, 75, 100, 40, 120}), dst, 50), 0);
+    EXPECT_EQ(Profile::ContrastStretch(100, MakeProfile({50, 75, 100, 40, 120}), dst, 50), 0);
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{0, 127, 254, 0, 255}));
-    EXPECT_EQ(Profile::ContrastStretch(255, Make({0, 77, 255}), dst, 0), 0);
+    EXPECT_EQ(Profile::ContrastStretch(255, MakeProfile({0, 77, 255}), dst, 0), 0);
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{0, 77, 255}));
-    EXPECT_EQ(Profile::ContrastStretch(60, Make({0, 60, 200}), dst, 60), 0);
+    EXPECT_EQ(Profile::ContrastStretch(60, MakeProfile({0, 60, 200}), dst, 60), 0);
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{0, 60, 200}));
     // An inverted range turns the profile over.
-    EXPECT_EQ(Profile::ContrastStretch(0, Make({0, 255}), dst, 255), 0);
+    EXPECT_EQ(Profile::ContrastStretch(0, MakeProfile({0, 255}), dst, 255), 0);
     EXPECT_EQ(Samples(dst), (std::vector<int32_t>{255, 0}));
 }
 
@@ -166,22 +151,22 @@ TEST(Profile, MarkChangesRunRule)
             b[i] = 100 + c.diffs[i];
         }
         Profile dst;
-        Profile::MarkChanges(dst, Make(a), Make(b));
+        Profile::MarkChanges(dst, MakeProfile(a), MakeProfile(b));
         EXPECT_EQ(Samples(dst), c.marks);
     }
 }
 
 TEST(Profile, Derivatives)
 {
-    const Profile p = Make({0, 10, 30, 60, 100, 150});
+    const Profile p = MakeProfile({0, 10, 30, 60, 100, 150});
     int32_t count = -1;
     Profile::DerivativePadded(p, 3, count);  // h = 1
     EXPECT_EQ(count, 6);
     const int16_t* d = DerivativeBuffer();
     EXPECT_EQ(std::vector<int32_t>(d, d + 6), (std::vector<int32_t>{0, 30, 50, 70, 90, 0}));
-    Profile::DerivativePadded(Make({200, 100, 0}), 2, count);
+    Profile::DerivativePadded(MakeProfile({200, 100, 0}), 2, count);
     EXPECT_EQ(std::vector<int32_t>(d, d + 3), (std::vector<int32_t>{0, -200, 0}));
-    Profile::DerivativePadded(Make({1, 2}), 8, count);
+    Profile::DerivativePadded(MakeProfile({1, 2}), 8, count);
     EXPECT_EQ(std::vector<int32_t>(d, d + 2), (std::vector<int32_t>{0, 0}));
 
     int32_t first = 0, last = 0;
@@ -192,7 +177,7 @@ TEST(Profile, Derivatives)
     EXPECT_EQ(d[2], 100);
     EXPECT_EQ(d[3], 140);
     EXPECT_EQ(d[0], 555);  // only first..last written
-    EXPECT_EQ(Profile::Derivative(Make({1, 2, 3, 4}), 4, first, last), 1);
+    EXPECT_EQ(Profile::Derivative(MakeProfile({1, 2, 3, 4}), 4, first, last), 1);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(last, 1);
 }
@@ -203,7 +188,7 @@ TEST(Profile, EnvelopeCurveStaysInsideTheRangeAndEndsOnTheLastWindow)
     for (int32_t i = 0; i < 40; ++i)
         s.push_back(i < 20 ? 10 + i : 250 - i);
     for (int32_t w : {4, 5}) {
-        Profile p = Make(s);
+        Profile p = MakeProfile(s);
         p.sample[40] = 255;  // stale data past the count must not enter the last window
         Profile curve;
         int32_t max = 0, min = 0;
@@ -240,15 +225,15 @@ TEST(Profile, EnvelopeCurveStaysInsideTheRangeAndEndsOnTheLastWindow)
         tail += full.sample[i];
     EXPECT_EQ(curve.sample[2047], (tail * (65536 / 31)) >> 16);
 
-    Profile shortOne = Make({1, 2, 3});
+    Profile shortOne = MakeProfile({1, 2, 3});
     EXPECT_EQ(Profile::EnvelopeCurve(shortOne, curve, max, min, 3), 1);
     EXPECT_EQ(curve.count, 3);
-    EXPECT_EQ(Profile::EnvelopeCurve(Make({1, 2, 3}), curve, max, min, 0), 1);
+    EXPECT_EQ(Profile::EnvelopeCurve(MakeProfile({1, 2, 3}), curve, max, min, 0), 1);
 }
 
 TEST(Profile, ThresholdMethods)
 {
-    const Profile p = Make({20, 200, 90, 110, 50, 60});
+    const Profile p = MakeProfile({20, 200, 90, 110, 50, 60});
     Profile curve;
     ProfileThreshold t;
     t.curve = &curve;
@@ -262,7 +247,7 @@ TEST(Profile, ThresholdMethods)
     EXPECT_EQ(t.sample, &p);
     EXPECT_EQ(curve.count, 6);
 
-    Profile::ThresholdMean(t, Make({1, 2}));
+    Profile::ThresholdMean(t, MakeProfile({1, 2}));
     EXPECT_EQ(t.value, 1);
     EXPECT_FALSE(t.rangeKnown);
 
@@ -300,13 +285,13 @@ TEST(Profile, FilterChainRunsTheSteps)
     EXPECT_EQ(options.weights[0], -1);
     EXPECT_EQ(options.weights[1], 3);
 
-    const Profile in = Make({100, 100, 200, 100, 100});
+    const Profile in = MakeProfile({100, 100, 200, 100, 100});
     Profile out;
     Profile::FilterChain(options, out, in);
     EXPECT_EQ(Samples(out), (std::vector<int32_t>{100, 100, 255, 100, 100}));
 
     ProfileOptions none;
-    Profile::FilterChain(none, out, Make({4, 5}));
+    Profile::FilterChain(none, out, MakeProfile({4, 5}));
     EXPECT_EQ(Samples(out), (std::vector<int32_t>{4, 5}));
 
     // Average, then stretch of the input's own range 50..150, then a fixed stretch.
@@ -318,7 +303,7 @@ TEST(Profile, FilterChainRunsTheSteps)
     chain.stepKind[2] = 3;
     chain.stepParam[2][0] = 255;
     chain.stepParam[2][1] = 0;
-    Profile::FilterChain(chain, out, Make({50, 100, 150}));
+    Profile::FilterChain(chain, out, MakeProfile({50, 100, 150}));
     EXPECT_EQ(Samples(out), (std::vector<int32_t>{0, 127, 254}));
 
     // A caller's step, and a step that has nothing to do passes its input on.
@@ -334,7 +319,7 @@ TEST(Profile, FilterChainRunsTheSteps)
     custom.stepKind[2] = 3;
     custom.stepParam[2][0] = 205;
     custom.stepParam[2][1] = 55;
-    Profile::FilterChain(custom, out, Make({200, 50, 150}));
+    Profile::FilterChain(custom, out, MakeProfile({200, 50, 150}));
     EXPECT_EQ(Samples(out), (std::vector<int32_t>{0, 254, 84}));
 
     ProfileOptions full;
@@ -343,6 +328,6 @@ TEST(Profile, FilterChainRunsTheSteps)
     EXPECT_EQ(full.stepCount, 5);
     EXPECT_EQ(full.stepKind[4], 0);
     full.stepCount = 40;  // never more than five steps run
-    Profile::FilterChain(full, out, Make({3, 3, 3}));
+    Profile::FilterChain(full, out, MakeProfile({3, 3, 3}));
     EXPECT_EQ(out.count, 3);
 }
