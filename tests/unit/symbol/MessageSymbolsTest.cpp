@@ -56,7 +56,8 @@ TEST(NextMessageSymbol, ReadsBytesPairsAndEscapes) {
 }
 
 TEST(NextMessageSymbol, ReadsTheHeaderFirstWithItsPairs) {
-    auto options = symboltest::Options("C.");
+    const std::string message = "C.";
+    auto options = symboltest::Options(message);
     auto state = std::make_unique<EncoderState>();
     std::snprintf(state->header, sizeof state->header, " X. AB");
     EXPECT_EQ(ReadAll(options, *state), (std::vector<int32_t>{' ', 'X', kPairPeriodSpace, 'A', 'B', 'C', '.', -1}));

@@ -54,7 +54,8 @@ TEST(FindBestPattern, FindsTheCheapestPattern) {
 }
 
 TEST(FindBestPattern, StopsAfterTheSymbolThatReachesTheLimit) {
-    auto options = symboltest::Options("ABCDEFGH");
+    const std::string message = "ABCDEFGH";
+    auto options = symboltest::Options(message);
     auto state = std::make_unique<EncoderState>();
     state->messagePosition = 1;
     ASSERT_EQ(FindBestPattern(*state, options, 12), 1);
@@ -64,7 +65,8 @@ TEST(FindBestPattern, StopsAfterTheSymbolThatReachesTheLimit) {
 }
 
 TEST(FindBestPattern, ReadsTheHeaderBeforeTheMessage) {
-    auto options = symboltest::Options("ab");
+    const std::string message = "ab";
+    auto options = symboltest::Options(message);
     auto state = std::make_unique<EncoderState>();
     std::snprintf(state->header, sizeof state->header, "AC");
     ASSERT_EQ(FindBestPattern(*state, options, kWholeMessageLimit), 1);

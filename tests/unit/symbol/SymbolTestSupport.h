@@ -18,6 +18,8 @@ inline Tarsido::SymbolOptions Options(const std::string& message, int32_t escape
     o.escape = escape;
     return o;
 }
+// The request keeps a pointer: a temporary message would dangle.
+Tarsido::SymbolOptions Options(std::string&& message, int32_t escape = 0) = delete;
 
 // "0101...": the low n bits of value, most significant first.
 inline std::string Bits(int32_t value, int32_t n) {

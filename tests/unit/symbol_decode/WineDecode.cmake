@@ -1,0 +1,31 @@
+# cmake -DEMULATOR=<wine> -DAPI=<api_tarsido.exe> -DREADER=<ZXingReader> -DWORK=<folder> -P WineDecode.cmake
+# Runs the Windows api test that writes menu symbols as BMP files, under the emulator, and decodes
+# each with the native ZXingReader: the bytes must be the text written beside it plus ".", and the
+# symbol must be a reader-initialisation symbol.
+set(names decode-menu decode-long)
+foreach(n IN LISTS names)
+  file(REMOVE ${WORK}/${n}.bmp ${WORK}/${n}.txt)
+endforeach()
+execute_process(COMMAND ${EMULATOR} ${API} --gtest_filter=TarsidoFiles.*
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the api test did not write the symbols (${rc}):\n${out}\n${err}")
+endif()
+foreach(n IN LISTS names)
+  if(NOT EXISTS ${WORK}/${n}.bmp OR NOT EXISTS ${WORK}/${n}.txt)
+    message(FATAL_ERROR "${n}.bmp or its text is missing")
+  endif()
+  execute_process(COMMAND ${READER} -bytes ${WORK}/${n}.bmp OUTPUT_FILE ${WORK}/${n}.decoded RESULT_VARIABLE rc)
+  file(READ ${WORK}/${n}.decoded got HEX)
+  file(READ ${WORK}/${n}.txt want HEX)
+  string(APPEND want "2e")
+  if(NOT rc EQUAL 0 OR NOT got STREQUAL want)
+    message(FATAL_ERROR "${n}.bmp decodes to ${got}, not ${want}")
+  endif()
+  execute_process(COMMAND ${READER} ${WORK}/${n}.bmp OUTPUT_VARIABLE details RESULT_VARIABLE rc)
+  string(FIND "${details}" "Reader Initialisation/Programming" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${n}.bmp is not a reader-initialisation symbol:\n${details}")
+  endif()
+  message(STATUS "${n}.bmp decodes to its text, reader initialisation")
+endforeach()
