@@ -11,6 +11,14 @@ namespace {
 // The 10 x 10 pixel square at the origin, in 1/32 pixel.
 const Quad kSquare = QuadFromCorners({0, 0}, {320, 320});
 
+// The same corners labelled from another start.
+Quad WithStart(const Quad& q, int32_t start)
+{
+    Quad r = q;
+    r.start = start;
+    return r;
+}
+
 }  // namespace
 
 TEST(Quad, LogicalCornersAndConversions)
@@ -18,9 +26,9 @@ TEST(Quad, LogicalCornersAndConversions)
     const Quad q{1, {{32, 64}, {-31, 63}, {-33, -64}, {95, 0}}};
     EXPECT_EQ(QuadCorner(q, 0), (Point{-31, 63}));
     EXPECT_EQ(QuadCorner(q, 3), (Point{32, 64}));
-    const Quad big{7, q.corner[0], q.corner[1], q.corner[2], q.corner[3]};
+    const Quad big = WithStart(q, 7);
     EXPECT_EQ(QuadCorner(big, 1), (Point{32, 64}));
-    const Quad negative{-1, q.corner[0], q.corner[1], q.corner[2], q.corner[3]};
+    const Quad negative = WithStart(q, -1);
     EXPECT_EQ(QuadCorner(negative, 0), (Point{95, 0}));
 
     const Quad px = QuadToPixels(q);
@@ -62,7 +70,7 @@ TEST(Quad, AreaFromTruncatedRoots)
     };
     const Case cases[] = {
         {kSquare, 0, 98},
-        {Quad{2, kSquare.corner[0], kSquare.corner[1], kSquare.corner[2], kSquare.corner[3]}, 0, 98},
+        {WithStart(kSquare, 2), 0, 98},
         {QuadFromCorners({0, 0}, {640, 320}), 0, 176},  // roots 8, 8 and 22
         {Quad{0, {{0, 0}, {320, 0}, {0, 0}, {0, 320}}}, 1, -5},  // diagonal of no length
     };
@@ -96,7 +104,7 @@ TEST(Quad, PointInQuadBothWays)
     // A quad with coinciding corners contains nothing by the line test.
     EXPECT_FALSE(PointInQuad(Quad{0, {{0, 0}, {0, 0}, {320, 320}, {0, 320}}}, {10, 100}));
     // The line test is independent of the labelling start.
-    const Quad relabelled{3, kSquare.corner[0], kSquare.corner[1], kSquare.corner[2], kSquare.corner[3]};
+    const Quad relabelled = WithStart(kSquare, 3);
     EXPECT_TRUE(PointInQuad(relabelled, {100, 100}));
     EXPECT_FALSE(PointInQuad(relabelled, {100, 400}));
 }
@@ -114,7 +122,7 @@ TEST(Quad, InImageScaleAndDistance)
     EXPECT_EQ(q.corner[1], (Point{320, 0}));
     EXPECT_EQ(q.corner[2], (Point{480, 480}));
     EXPECT_EQ(q.corner[3], (Point{0, 320}));
-    Quad r{1, kSquare.corner[0], kSquare.corner[1], kSquare.corner[2], kSquare.corner[3]};
+    Quad r = WithStart(kSquare, 1);
     ScaleQuadAboutCentre(r, 16, 32);  // logical corners 0 and 2 are stored corners 1 and 3
     EXPECT_EQ(r.corner[0], (Point{0, 0}));
     EXPECT_EQ(r.corner[1], (Point{240, 80}));
@@ -140,8 +148,7 @@ TEST(Quad, InImageScaleAndDistance)
 TEST(Quad, AlignStartFollowsTheSideDirections)
 {
     for (int32_t shift = 0; shift < 4; ++shift) {
-        Quad copy = kSquare;
-        copy.start = shift;
+        Quad copy = WithStart(kSquare, shift);
         AlignQuadStart(kSquare, copy);
         EXPECT_EQ(copy.start % 4, 0) << shift;
         EXPECT_EQ(copy.start, shift == 0 ? 0 : 4) << shift;
