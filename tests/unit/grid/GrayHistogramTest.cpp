@@ -1,22 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
 #include "geometry/OcrGrayHistogram.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/grid/PixelBox.h"
 
 using Velmora::Ocr::OcrGrayHistogram;
 using Velmora::Ocr::Point;
 using Velmora::Ocr::Quad;
 using Velmora::Ocr::QuadFromCorners;
 using Velmora::Ocr::QuadToFixed;
+using Velmora::Ocr::SampleBilinear;
+using vmrtest::PixelBox;
 using vmrtest::TestImage;
 
 namespace {
-
-// A box in whole pixels, as the 1/32-pixel quad a histogram is built over.
-Quad PixelBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return QuadToFixed(QuadFromCorners(Point{x0, y0}, Point{x1, y1}));
-}
 
 OcrGrayHistogram Histogram(int32_t upper, int32_t stepX, int32_t stepY)
 {
@@ -126,4 +128,39 @@ TEST(GrayHistogram, DegenerateQuadsAndRangesCountNothing)
     none.binCount = 0;
     EXPECT_EQ(none.LowestValue(), none.upper);
     EXPECT_EQ(none.HighestValue(), none.lower);
+}
+
+TEST(GrayHistogram, SlantedQuadsSampleWhereTheirSidesSay)
+{
+    // Noise, so that a sample taken one 1/32 pixel off shows up in the counts.
+    std::mt19937 rng(11);
+    std::vector<uint8_t> noise(64 * 64);
+    for (uint8_t& v : noise)
+        v = static_cast<uint8_t>(rng());
+    TestImage image(64, 64, [&](int32_t x, int32_t y) { return noise[static_cast<size_t>(y * 64 + x)]; });
+    for (int32_t trial = 0; trial < 200; ++trial) {
+        Quad q{static_cast<int32_t>(rng() % 4), {}};
+        for (Point& c : q.corner)
+            c = Point{static_cast<int32_t>(rng() % 2400) - 300, static_cast<int32_t>(rng() % 2400) - 300};
+        OcrGrayHistogram h = Histogram(256, 1 + trial % 3, 1 + trial % 2);
+        const int32_t status = h.Build(q);
+        // The definition, division by division.
+        OcrGrayHistogram expected = Histogram(256, h.stepX, h.stepY);
+        expected.binCount = 64;
+        const Point p0 = q.corner[q.start], p1 = q.corner[(q.start + 1) % 4];
+        const Point p2 = q.corner[(q.start + 2) % 4], p3 = q.corner[(q.start + 3) % 4];
+        const int64_t nx = std::max(std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)) / 32;
+        const int64_t ny = std::max(std::abs(p3.x - p0.x), std::abs(p3.y - p0.y)) / 32;
+        ASSERT_EQ(status, nx > 0 && ny > 0 ? 0 : 1);
+        for (int64_t j = 0; status == 0 && j < ny; j += h.stepY) {
+            const int64_t lx = (p0.x * ny + (p3.x - p0.x) * j) / ny, ly = (p0.y * ny + (p3.y - p0.y) * j) / ny;
+            const int64_t rx = (p1.x * ny + (p2.x - p1.x) * j) / ny, ry = (p1.y * ny + (p2.y - p1.y) * j) / ny;
+            for (int64_t i = 0; i < nx; i += h.stepX)
+                expected.Count(SampleBilinear(Point{static_cast<int32_t>((lx * nx + (rx - lx) * i) / nx),
+                                                    static_cast<int32_t>((ly * nx + (ry - ly) * i) / nx)}));
+        }
+        ASSERT_EQ(h.total, expected.total) << trial;
+        for (int32_t b = 0; b < 64; ++b)
+            ASSERT_EQ(h.bins[b], expected.bins[b]) << trial << " bin " << b;
+    }
 }

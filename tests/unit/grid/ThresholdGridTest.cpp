@@ -4,22 +4,17 @@
 
 #include "geometry/OcrThresholdGrid.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/grid/PixelBox.h"
 
 using Velmora::Ocr::EnlargeQuad;
 using Velmora::Ocr::OcrGrayHistogram;
 using Velmora::Ocr::OcrThresholdGrid;
 using Velmora::Ocr::Point;
 using Velmora::Ocr::Quad;
-using Velmora::Ocr::QuadFromCorners;
-using Velmora::Ocr::QuadToFixed;
+using vmrtest::PixelBox;
 using vmrtest::TestImage;
 
 namespace {
-
-Quad PixelBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return QuadToFixed(QuadFromCorners(Point{x0, y0}, Point{x1, y1}));
-}
 
 // An image of cells of `cell` pixels: in cell (r, c) the first sample pixel (the cell's corner)
 // has low[r][c] and the rest high[r][c].

@@ -6,16 +6,13 @@
 #include "rows/OcrPatch.h"
 #include "rows/QuadUtil.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/grid/PixelBox.h"
 
 using namespace Velmora::Ocr;
+using vmrtest::PixelBox;
 using vmrtest::TestImage;
 
 namespace {
-
-Quad PixelBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return QuadToFixed(QuadFromCorners(Point{x0, y0}, Point{x1, y1}));
-}
 
 int32_t Area(const Quad& q)
 {
