@@ -1,7 +1,6 @@
 #include "geometry/ProfileSampling.h"
 
 #include "geometry/GeometryWork.h"
-#include "geometry/OrderStatistics.h"
 
 namespace Velmora::Ocr {
 
@@ -38,6 +37,20 @@ void ReadLine(const FilteredImage& image, Point p0, Point p1, int32_t n, uint8_t
         for (int32_t i = 0; i < n; ++i, y += sy, rx += inc)
             out[i] = read(static_cast<int32_t>(rx >> 10), y);
     }
+}
+
+// The r-th smallest of n (at most 5) values by insertion sort: the value QuickSelect gives, found
+// without its partitioning overhead.
+int32_t SmallSelect(int32_t* v, int32_t n, int32_t r)
+{
+    for (int32_t i = 1; i < n; ++i) {
+        const int32_t x = v[i];
+        int32_t j = i;
+        for (; j > 0 && v[j - 1] > x; --j)
+            v[j] = v[j - 1];
+        v[j] = x;
+    }
+    return v[r];
 }
 
 }  // namespace
@@ -151,7 +164,7 @@ const Profile& ParallelLineProfile(int32_t k)
 
 /*
  * SampleProfileMedian: a band of k parallel lines (k clamped to 1..5); for each position i the
- * median (QuickSelect rank k / 2, the upper middle for even k) of the k column medians around i,
+ * median (rank k / 2, the upper middle for even k) of the k column medians around i,
  * each column being the k line samples at one position. The first and last k / 2 samples repeat
  * their nearest computed neighbour. Lines shorter than line 0 repeat their last sample. The
  * output takes line 0's tag, count and capacity. Returns 1 when the band leaves the image or is
@@ -181,13 +194,13 @@ int32_t SampleProfileMedian(Point p0, Point p1, Profile& profile, int32_t k)
             const int32_t n = lines[j].count;
             column[j] = lines[j].sample[c < n ? c : n - 1];
         }
-        medians[c] = QuickSelect(column, k, h);
+        medians[c] = SmallSelect(column, k, h);
     }
     for (int32_t i = h; i < count - h; ++i) {
         int32_t window[kMaxBandLines];
         for (int32_t c = 0; c < k; ++c)
             window[c] = medians[i - h + c];
-        profile.sample[i] = static_cast<uint8_t>(QuickSelect(window, k, h));
+        profile.sample[i] = static_cast<uint8_t>(SmallSelect(window, k, h));
     }
     for (int32_t i = 0; i < h; ++i)
         profile.sample[i] = profile.sample[h];

@@ -21,6 +21,7 @@
 #include "geometry/Point.h"
 #include "geometry/ProfileSampling.h"
 #include "geometry/Quad.h"
+#include "rows/OcrContour.h"
 
 using namespace Velmora::Ocr;
 using vmrbench::kLabelHeight;
@@ -168,6 +169,47 @@ int64_t Histogram()
     return h.total;
 }
 
+// Traces the outer boundary of the first glyph of the first row (dark below 128) by following
+// its boundary pixels clockwise, adding each to a contour; then its centroid and polygon.
+int64_t ContourTrace()
+{
+    static OcrContour contour;
+    static ContourPolygon polygon;
+    static const int32_t kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static const int32_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    auto dark = [](int32_t x, int32_t y) { return FilteredImage::GetPixel(g_image, x, y) < 128; };
+    Point start{-1, -1};
+    for (int32_t y = 170; y < 230 && start.x < 0; ++y)
+        for (int32_t x = 55; x < 90; ++x)
+            if (dark(x, y)) {
+                start = {x, y};
+                break;
+            }
+    contour.Reset();
+    Point p = start;
+    int32_t dir = 2;  // as if arrived moving right: the pixels above are bright
+    for (int32_t n = 0; n < OcrContour::kMaxCodes; ++n) {
+        contour.AddPoint(p);
+        int32_t k = 0;
+        for (; k < 8; ++k) {
+            const int32_t d = (dir + 5 + k) % 8;  // clockwise from beside the pixel left behind
+            if (dark(p.x + kDx[d], p.y + kDy[d])) {
+                dir = d;
+                break;
+            }
+        }
+        if (k == 8)
+            break;
+        p = {p.x + kDx[dir], p.y + kDy[dir]};
+        if (p == start)
+            break;
+    }
+    Point centre;
+    contour.Centroid(centre);
+    SampleContour(contour, polygon);
+    return int64_t{contour.pointCount} * 100000 + centre.x;
+}
+
 struct Workload {
     const char* name;
     const char* unit;
@@ -196,6 +238,7 @@ const Workload kWorkloads[] = {
     {"OcrThresholdGrid/build-300x100", "pixel", 300 * 100, &GridBuild},
     {"OcrThresholdGrid/ThresholdAt", "point", 300 * 100, &GridLookup},
     {"OcrGrayHistogram/quad-300x100", "sample", 300 * 100, &Histogram},
+    {"OcrContour/trace-glyph", "point", 124, &ContourTrace},
 };
 
 // Kept out of line so that callgrind can count exactly the workload's instructions.

@@ -5,6 +5,7 @@
 #include "TestImage.h"
 #include "TestProfiles.h"
 #include "geometry/EdgeSearch.h"
+#include "geometry/OrderStatistics.h"
 #include "geometry/ProfileSampling.h"
 
 using namespace Velmora::Ocr;
@@ -128,6 +129,32 @@ TEST(ProfileSampling, BandMedianRemovesASpeck)
     ASSERT_EQ(SampleProfileMedian({3, 11}, {20, 11}, single, 1), 0);
     EXPECT_EQ(single.sample[6], 0);
     EXPECT_EQ(SampleProfileMedian({3, 10}, {4, 10}, median, 3), 1);  // shorter than k
+}
+
+TEST(ProfileSampling, BandMedianEqualsTheMedianOfColumnMedians)
+{
+    uint32_t seed = 99;
+    TestImage img(50, 40, [&seed](int32_t, int32_t) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 24);
+    });
+    for (int32_t k = 1; k <= 5; ++k) {
+        Profile median;
+        ASSERT_EQ(SampleProfileMedian({4, 10}, {45, 29}, median, k), 0);
+        const int32_t h = k / 2, n = median.count;
+        for (int32_t i = h; i < n - h; ++i) {
+            int32_t medians[5];
+            for (int32_t c = 0; c < k; ++c) {
+                int32_t column[5];
+                for (int32_t j = 0; j < k; ++j)
+                    column[j] = ParallelLineProfile(j).sample[i - h + c];
+                medians[c] = QuickSelect(column, k, h);
+            }
+            ASSERT_EQ(median.sample[i], QuickSelect(medians, k, h)) << "k " << k << " i " << i;
+        }
+        EXPECT_EQ(median.sample[0], median.sample[h]);
+        EXPECT_EQ(median.sample[n - 1], median.sample[n - h - 1]);
+    }
 }
 
 TEST(ProfileSampling, ModeDispatch)
