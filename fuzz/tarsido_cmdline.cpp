@@ -1,0 +1,106 @@
+// Drives the symbol library's command-line forms with arbitrary options and message contents.
+//
+// Input: a route byte, then the argument elements separated by '\n', then a NUL and the contents
+// of the message file. An element "@" stands for the message file's name. Route even: the TIFF
+// export with that command line; odd: the text exports with the message contents as the text.
+// X-dimensions and symbol heights are capped so that one run writes a bounded image. Every export
+// must answer with one of its documented results.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Export.h"
+
+extern "C" int32_t VMR_CALL VmrAztec_MenuBitmapWidth(const char* text, int32_t length);
+extern "C" int32_t VMR_CALL VmrAztec_MenuBitmapHeight(const char* text, int32_t length);
+extern "C" int32_t VMR_CALL VmrAztec_MenuByteArray(const char* text, int32_t length, uint8_t* pixels, int32_t size);
+extern "C" int32_t VMR_CALL VmrAztec_SaveMenuBitmap(const char* text, int32_t length, const char* path,
+                                                     int32_t pathLength);
+extern "C" int32_t VMR_CALL VmrAztec_MenuTiff(int32_t argc, char** argv);
+
+namespace {
+
+constexpr const char* kMessageFile = "fuzz-message.bin";
+
+void Require(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+// Keeps /x and /h small: the image grows with their square.
+std::string Capped(std::string element) {
+    if (element.size() < 2 || (element[0] != '/' && element[0] != '-')) return element;
+    const char letter = static_cast<char>(element[1] | 0x20);
+    const long cap = letter == 'x' ? 6 : letter == 'h' ? 600 : -1;
+    if (cap < 0) return element;
+    const long value = std::strtol(element.c_str() + 2, nullptr, 10);
+    if (value > cap || value < -cap) return element.substr(0, 2) + std::to_string(cap);
+    return element;
+}
+
+void RunTiff(const std::vector<std::string>& elements) {
+    std::vector<std::string> args = {"tarsido"};
+    for (const std::string& e : elements) args.push_back(e == "@" ? std::string(kMessageFile) : Capped(e));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    const int32_t r = VmrAztec_MenuTiff(static_cast<int32_t>(argv.size()), argv.data());
+    Require(r == 0 || r == 1);
+}
+
+// Route bit 1 asks for an array of exactly the image's size, else the bits above it say how many
+// bytes too few.
+void RunText(const std::string& text, uint8_t route) {
+    const int32_t n = static_cast<int32_t>(text.size());
+    const int32_t width = VmrAztec_MenuBitmapWidth(text.data(), n);
+    Require(width == -1 || (width > 0 && width % 2 == 0));
+    Require(VmrAztec_MenuBitmapHeight(text.data(), n) == width);
+    const int64_t need = width > 0 ? int64_t{width} * width : 64;
+    const int64_t size = (route & 2) != 0 ? need : need - (route >> 2);
+    std::vector<uint8_t> pixels(static_cast<size_t>(size > 0 ? size : 1));
+    const int32_t r = VmrAztec_MenuByteArray(text.data(), n, pixels.data(), static_cast<int32_t>(size));
+    Require(r == 0 || r == 1);
+    Require(r == (width > 0 && size >= need ? 0 : 1));
+    for (int64_t i = 0; r == 0 && i < need; ++i) Require(pixels[static_cast<size_t>(i)] <= 1);
+    const int32_t s = VmrAztec_SaveMenuBitmap(text.data(), n, "fuzz.bmp", 8);
+    Require(s == (width > 0 ? 0 : 1));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The library's messages and usage texts would swamp the fuzzer's own output.
+    Require(std::freopen("/dev/null", "w", stdout) != nullptr);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t route = data[0];
+    const char* begin = reinterpret_cast<const char*>(data + 1);
+    const char* end = reinterpret_cast<const char*>(data + size);
+    const char* nul = static_cast<const char*>(std::memchr(begin, 0, static_cast<size_t>(end - begin)));
+    const std::string command(begin, nul != nullptr ? nul : end);
+    const std::string message = nul != nullptr ? std::string(nul + 1, end) : std::string();
+
+    if (route % 2 == 1) {
+        RunText(message.empty() ? command : message, route);
+        return 0;
+    }
+    if (std::FILE* f = std::fopen(kMessageFile, "wb")) {
+        std::fwrite(message.data(), 1, message.size(), f);
+        std::fclose(f);
+    }
+    std::vector<std::string> elements;
+    size_t start = 0;
+    for (size_t i = 0; i <= command.size(); ++i) {
+        if (i == command.size() || command[i] == '\n') {
+            elements.push_back(command.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    RunTiff(elements);
+    return 0;
+}
