@@ -9,6 +9,12 @@ BlockMenu::BlockMenu(MenuTable& table, uint8_t* collect, uint8_t* kept, int32_t 
 {
 }
 
+void BlockMenu::Reset()
+{
+    ClearSet();
+    table_.ResetToDefaults();
+}
+
 /*
  * BlockMenu::Execute: while a block is open every command goes to the byte collector; otherwise
  * the menu's table takes it. When applying, FMTBK2 opens a block, FMTCA2 empties the set (and

@@ -12,6 +12,8 @@ class BlockMenu : public TableMenu
 {
 public:
     int32_t Execute(char* echo, int32_t echoSize, const char* text, int32_t length) override;
+    // The set is emptied (not marked delivered) and every value goes to its default.
+    void Reset() override;
 
     // Set when a command of the current string delivered (or emptied) the set.
     bool IsDelivered() const { return delivered_; }

@@ -58,10 +58,8 @@ void OcrExpirationMenu::Write()
     const int32_t term = Value(TermChr);
     r.enableFontDotPrint = Value(DtpEna) == 1;
     r.enableFontCustom = Value(FntEna) == 1;
-    r.enableForward = drc != 1;
-    r.enableBackward = drc != 0;
-    r.enablePositiveLabel = vdm != 1;
-    r.enableNegativeLabel = vdm != 0;
+    WriteDirections(r, drc);
+    WritePolarities(r, vdm);
     r.inputFormat = ord == 0 ? 1 : ord == 1 ? 0 : ord == 2 ? 2 : ord == 3 ? 3 : 1;
     r.enableFourDigitYear = year == 0 || year == 2;
     r.enableTwoDigitYear = year == 1 || year == 2;

@@ -18,8 +18,7 @@ void OcrMrzMenu::Write()
         return;
     const int32_t drc = Value(Drc);
     const int32_t opt = Value(Opt);
-    record_->enableForward = drc != 1;
-    record_->enableBackward = drc != 0;
+    WriteDirections(*record_, drc);
     record_->checkDigitCheck = Value(Ckd) == 1;
     record_->fieldCheck = Value(Ckv) == 1;
     record_->outputMode = opt == 1 ? 1 : opt == 2 ? 2 : 0;

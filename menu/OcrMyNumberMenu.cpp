@@ -24,8 +24,7 @@ void OcrMyNumberMenu::Write()
     const int32_t opt = Value(Opt);
     const int32_t thr = Value(Thr);
     const int32_t ckd = Value(CkdEna);
-    record_->enableForward = drc != 1;
-    record_->enableBackward = drc != 0;
+    WriteDirections(*record_, drc);
     record_->delimiterKind = opt == 1 ? 4 : opt == 2 ? 6 : 5;
     record_->threshold = ClampThreshold(thr);
     record_->timeout = Value(Timeout);

@@ -23,15 +23,6 @@ OcrRowsMenu::OcrRowsMenu(OcrRowsSetting* record)
     t.AddValue(2000, Timeout, "TIMEOUT", 10001);
 }
 
-/*
- * OcrRowsMenu::Reset: every row group is removed and every value goes to its default.
- */
-void OcrRowsMenu::Reset()
-{
-    ClearSet();
-    ownTable_.ResetToDefaults();
-}
-
 void OcrRowsMenu::ClearSet()
 {
     if (record_)
@@ -86,10 +77,8 @@ void OcrRowsMenu::Write()
     const int32_t vdm = Value(Vdm);
     const int32_t opt = Value(Opt);
     r.enableFontCustom = Value(FntEna) == 1;
-    r.enableForward = drc != 1;
-    r.enableBackward = drc != 0;
-    r.enablePositiveLabel = vdm != 1;
-    r.enableNegativeLabel = vdm != 0;
+    WriteDirections(r, drc);
+    WritePolarities(r, vdm);
     r.enableVariableLength = Value(FmtEna) == 0;
     r.delimiterKind = opt == 1 ? 4 : opt == 2 ? 6 : 5;
     r.threshold = ClampThreshold(Value(Thr));

@@ -16,8 +16,6 @@ public:
 
     explicit OcrRowsMenu(OcrRowsSetting* record);
 
-    void Reset() override;
-
     static int32_t ApplyRowsFormat(const uint8_t* bytes, int32_t count, OcrRowsSetting& record);
 
 protected:

@@ -42,6 +42,20 @@ protected:
     {
         return static_cast<uint8_t>(value < 0 ? 0 : value > 9 ? 9 : value);
     }
+    // DRC: 0 forward only, 1 backward only, 2 (or any other value) both directions.
+    template <class Record>
+    static void WriteDirections(Record& record, int32_t drc)
+    {
+        record.enableForward = drc != 1;
+        record.enableBackward = drc != 0;
+    }
+    // VDM: 0 dark print on light only, 1 light print on dark only, 2 both.
+    template <class Record>
+    static void WritePolarities(Record& record, int32_t vdm)
+    {
+        record.enablePositiveLabel = vdm != 1;
+        record.enableNegativeLabel = vdm != 0;
+    }
     // The value when it lies in 0..maxValue, else 0.
     static int32_t InRangeOrZero(int32_t value, int32_t maxValue)
     {
