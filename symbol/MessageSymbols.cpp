@@ -85,19 +85,19 @@ int32_t NextMessageSymbol(const SymbolOptions& options, EncoderState& state) {
 
 namespace {
 
-int32_t UpperCode(int32_t s) {
+constexpr int32_t UpperCode(int32_t s) {
     if (s == ' ') return 1;
     if (s >= 'A' && s <= 'Z') return s - 'A' + 2;
     return -1;
 }
 
-int32_t LowerCode(int32_t s) {
+constexpr int32_t LowerCode(int32_t s) {
     if (s == ' ') return 1;
     if (s >= 'a' && s <= 'z') return s - 'a' + 2;
     return -1;
 }
 
-int32_t MixedCode(int32_t s) {
+constexpr int32_t MixedCode(int32_t s) {
     if (s == ' ') return 1;
     if (s >= 1 && s <= 13) return s + 1;
     if (s >= 27 && s <= 31) return s - 12;
@@ -114,8 +114,8 @@ int32_t MixedCode(int32_t s) {
     }
 }
 
-int32_t PunctCode(int32_t s) {
-    static constexpr char kSingles[] = "!\"#$%&'()*+,-./:;<=>?[]{}";
+constexpr int32_t PunctCode(int32_t s) {
+    constexpr const char* kSingles = "!\"#$%&'()*+,-./:;<=>?[]{}";
     if (s == '\r') return 1;
     if (s >= kPairCrLf && s <= kPairColonSpace) return s - kPairCrLf + 2;
     for (int32_t i = 0; kSingles[i] != '\0'; ++i) {
@@ -124,7 +124,7 @@ int32_t PunctCode(int32_t s) {
     return -1;
 }
 
-int32_t DigitCode(int32_t s) {
+constexpr int32_t DigitCode(int32_t s) {
     if (s == ' ') return 1;
     if (s >= '0' && s <= '9') return s - '0' + 2;
     if (s == ',') return 12;
@@ -135,17 +135,7 @@ int32_t DigitCode(int32_t s) {
 // Two codes packed as the result of ModeCode: first + 1 in the low byte, second + 1 above it.
 constexpr int32_t TwoCodes(int32_t first, int32_t second) { return (first + 1) | ((second + 1) << 8); }
 
-}  // namespace
-
-/*
- * ModeCode
- *   The code of an input symbol in a mode, plus one; 0 when the mode cannot code it. A pair that
- *   takes two codes in the mode (CR LF in Mixed, ". " and ", " in Digit, every pair in Binary)
- *   gives the first code plus one in the low byte and the second code plus one in the next byte.
- *   FLG(n) is coded only in Punct, where it gives 257 (code 0 with a mark).
- */
-int32_t ModeCode(int32_t symbol, int32_t mode) {
-    if (symbol < 0 || symbol > kFlag) return 0;
+constexpr int32_t ComputeModeCode(int32_t symbol, int32_t mode) {
     if (symbol == kFlag) return mode == kPunct ? 257 : 0;
     if (symbol >= kPairCrLf) {
         switch (mode) {
@@ -169,6 +159,44 @@ int32_t ModeCode(int32_t symbol, int32_t mode) {
         case kBinary: return symbol + 1;
         default: return 0;
     }
+}
+
+// Every symbol's code in every mode, worked out once at compile time: the search asks for them
+// several times per input symbol.
+struct ModeCodeTable {
+    int32_t codes[kFlag + 1][kModeCount] = {};
+    constexpr ModeCodeTable() {
+        for (int32_t s = 0; s <= kFlag; ++s) {
+            for (int32_t m = 0; m < kModeCount; ++m) codes[s][m] = ComputeModeCode(s, m);
+        }
+    }
+};
+
+constexpr ModeCodeTable kModeCodes{};
+
+}  // namespace
+
+/*
+ * ModeCode
+ *   The code of an input symbol in a mode, plus one; 0 when the mode cannot code it. A pair that
+ *   takes two codes in the mode (CR LF in Mixed, ". " and ", " in Digit, every pair in Binary)
+ *   gives the first code plus one in the low byte and the second code plus one in the next byte.
+ *   FLG(n) is coded only in Punct, where it gives 257 (code 0 with a mark).
+ */
+int32_t ModeCode(int32_t symbol, int32_t mode) {
+    if (symbol < 0 || symbol > kFlag || mode < 0 || mode >= kModeCount) return 0;
+    return kModeCodes.codes[symbol][mode];
+}
+
+/*
+ * ModeCodeRow
+ *   ModeCode of the symbol in each of the six modes, in mode order (all 0 for a value that is no
+ *   input symbol).
+ */
+const int32_t* ModeCodeRow(int32_t symbol) {
+    static constexpr int32_t kNone[kModeCount] = {};
+    if (symbol < 0 || symbol > kFlag) return kNone;
+    return kModeCodes.codes[symbol];
 }
 
 }  // namespace Tarsido

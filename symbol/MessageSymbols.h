@@ -13,8 +13,6 @@ constexpr int32_t kModeCount = 6;
 
 // Bits of one code in each mode.
 constexpr int32_t kModeBits[kModeCount] = {5, 5, 5, 5, 4, 8};
-// Pattern-text letter of each mode.
-constexpr char kModeLetter[kModeCount] = {'U', 'L', 'M', 'P', 'D', 'B'};
 
 // Input symbols above the byte values.
 constexpr int32_t kPairCrLf = 256;
@@ -29,13 +27,14 @@ constexpr int32_t kEsc = 27;
 
 int32_t NextMessageSymbol(const SymbolOptions& options, EncoderState& state);
 int32_t ModeCode(int32_t symbol, int32_t mode);
+const int32_t* ModeCodeRow(int32_t symbol);
 
 // The two bytes of a pair symbol (256..259).
-inline uint8_t PairFirstByte(int32_t pair) {
+constexpr uint8_t PairFirstByte(int32_t pair) {
     constexpr uint8_t first[4] = {'\r', '.', ',', ':'};
     return first[pair - kPairCrLf];
 }
-inline uint8_t PairSecondByte(int32_t pair) { return pair == kPairCrLf ? '\n' : ' '; }
+constexpr uint8_t PairSecondByte(int32_t pair) { return pair == kPairCrLf ? '\n' : ' '; }
 
 // True when the symbol is a pair that the mode codes as two codes (Mixed, Digit, Binary).
 inline bool TakesTwoCodes(int32_t symbol, int32_t mode) {

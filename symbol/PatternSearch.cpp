@@ -28,25 +28,26 @@ constexpr const char* kLatchLetters[5][kModeCount] = {
 
 constexpr int32_t kEmptyPattern = -1;
 
-// One token appended to a pattern: a pending count and letters. Patterns share their prefixes,
-// so copying a pattern is copying a node index.
+// One token appended to a pattern: a pending count and latch or shift letters. Patterns share their
+// prefixes, so copying a pattern is copying a node index; the text is written out only at the end.
 struct PatternNode {
     int32_t parent;
-    int32_t length;  // characters of the whole pattern text up to and with this token
-    char text[12];
-    int32_t size;
+    int32_t length;   // characters of the whole pattern text up to and with this token
+    int32_t pending;  // written in decimal when not 0
+    const char* letters;
 };
+
+int32_t DecimalDigits(int32_t v) {
+    int32_t n = 0;
+    for (; v > 0; v /= 10) ++n;
+    return n;
+}
 
 // Writes the decimal value (when not 0) and the letters; returns the number of characters.
 int32_t FormatToken(int32_t pending, const char* letters, char* out) {
-    int32_t n = 0;
-    if (pending > 0) {
-        char digits[12];
-        int32_t d = 0;
-        for (int32_t v = pending; v > 0 && d < 10; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
-        while (d > 0) out[n++] = digits[--d];
-    }
-    for (int32_t i = 0; letters[i] != '\0' && n < 11; ++i) out[n++] = letters[i];
+    int32_t n = DecimalDigits(pending);
+    for (int32_t i = n - 1, v = pending; i >= 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
+    for (int32_t i = 0; letters[i] != '\0'; ++i) out[n++] = letters[i];
     return n;
 }
 
@@ -86,15 +87,13 @@ public:
 
     // Writes the pattern text and a final pending count; false when it does not fit.
     bool Write(int32_t node, int32_t pending, char* out, int32_t capacity) const {
-        char tail[12];
-        const int32_t tailSize = FormatToken(pending, "", tail);
-        const int32_t total = Length(node) + tailSize;
+        const int32_t total = Length(node) + DecimalDigits(pending);
         if (total + 1 > capacity) return false;
         out[total] = '\0';
-        std::memcpy(out + Length(node), tail, static_cast<size_t>(tailSize));
+        FormatToken(pending, "", out + Length(node));
         for (int32_t at = node; at != kEmptyPattern; at = nodes_[at].parent) {
             const PatternNode& n = nodes_[at];
-            std::memcpy(out + n.length - n.size, n.text, static_cast<size_t>(n.size));
+            FormatToken(n.pending, n.letters, out + Length(n.parent));
         }
         return true;
     }
@@ -109,8 +108,11 @@ private:
         }
         PatternNode& n = nodes_[used_];
         n.parent = parent;
-        n.size = FormatToken(pending, letters, n.text);
-        n.length = Length(parent) + n.size;
+        n.pending = pending;
+        n.letters = letters;
+        int32_t letterCount = 0;
+        while (letters[letterCount] != '\0') ++letterCount;
+        n.length = Length(parent) + DecimalDigits(pending) + letterCount;
         return used_++;
     }
 
@@ -169,6 +171,7 @@ int32_t FindBestPattern(EncoderState& state, const SymbolOptions& options, int32
         }
         // Latches, updated in place so that a later source sees the earlier improvements.
         for (int32_t i = kUpper; i <= kDigit; ++i) {
+            if (w.cost[i] >= kUnreachableCost) continue;  // improves nothing
             for (int32_t j = kUpper; j <= kBinary; ++j) {
                 if (i == j) continue;
                 if (w.cost[i] + kLatchCost[i][j] < w.cost[j]) {
@@ -180,6 +183,7 @@ int32_t FindBestPattern(EncoderState& state, const SymbolOptions& options, int32
         }
 
         // Coding the symbol in each mode that can code it.
+        const int32_t* codes = ModeCodeRow(s);
         int32_t flagExtra = 0;
         for (int32_t i = kUpper; i <= kBinary; ++i) {
             w.nextCost[i] = kUnreachableCost;
@@ -187,7 +191,7 @@ int32_t FindBestPattern(EncoderState& state, const SymbolOptions& options, int32
             w.nextPattern[i] = kEmptyPattern;
         }
         for (int32_t i = kUpper; i <= kBinary; ++i) {
-            if (ModeCode(s, i) == 0) continue;
+            if (codes[i] == 0) continue;
             w.nextPattern[i] = w.pattern[i];
             w.nextCount[i] = w.count[i] + 1;
             w.nextCost[i] = w.cost[i] + kModeBits[i];
@@ -204,7 +208,7 @@ int32_t FindBestPattern(EncoderState& state, const SymbolOptions& options, int32
                     flagExtra += 4;
                 }
                 w.nextCost[i] += flagExtra;
-            } else if (TakesTwoCodes(s, i)) {
+            } else if (s >= kPairCrLf && i != kPunct) {  // a pair as two codes
                 w.nextCost[i] += kModeBits[i];
                 ++w.nextCount[i];
                 if (i == kBinary && w.nextCount[i] == 32) w.nextCost[i] += 11;
@@ -213,11 +217,11 @@ int32_t FindBestPattern(EncoderState& state, const SymbolOptions& options, int32
         if (status == 0) break;
 
         // Shifts for exactly one symbol.
-        if (ModeCode(s, kUpper) != 0) {
+        if (codes[kUpper] != 0) {
             if (w.cost[kLower] + 10 < w.nextCost[kLower]) w.ShiftPattern(kLower, "u", 10);
             if (w.cost[kDigit] + 9 < w.nextCost[kDigit]) w.ShiftPattern(kDigit, "u", 9);
         }
-        if (ModeCode(s, kPunct) != 0) {
+        if (codes[kPunct] != 0) {
             for (int32_t i = kUpper; i <= kMixed; ++i) {
                 if (w.cost[i] + flagExtra + 10 < w.nextCost[i]) w.ShiftPattern(i, "p", flagExtra + 10);
             }

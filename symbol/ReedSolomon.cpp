@@ -71,8 +71,8 @@ int32_t ReedSolomonEncode(const GaloisField& field, const int32_t* data, int32_t
         dataCount + checkCount > field.size - 1) {
         return 0;
     }
-    // Generator polynomial, highest coefficient first (monic).
-    std::array<int32_t, kCodewordCapacity + 1> g{};
+    // Generator polynomial, highest coefficient first (monic), kept as logarithms for the division.
+    std::array<int32_t, kCodewordCapacity + 1> g;  // entries 0..checkCount are set before use
     g[0] = 1;
     for (int32_t i = 1; i <= checkCount; ++i) {
         const int32_t root = field.exp[i];
@@ -81,13 +81,26 @@ int32_t ReedSolomonEncode(const GaloisField& field, const int32_t* data, int32_t
             g[static_cast<size_t>(j)] ^= GaloisMultiply(field, root, g[static_cast<size_t>(j - 1)]);
         }
     }
+    constexpr int32_t kZero = -1;
+    for (int32_t j = 1; j <= checkCount; ++j) {
+        const int32_t c = g[static_cast<size_t>(j)];
+        g[static_cast<size_t>(j)] = c == 0 ? kZero : field.log[c];
+    }
     for (int32_t j = 0; j < checkCount; ++j) checks[j] = 0;
     for (int32_t d = 0; d < dataCount; ++d) {
         const int32_t factor = (data[d] & (field.size - 1)) ^ checks[0];
-        for (int32_t j = 0; j + 1 < checkCount; ++j) {
-            checks[j] = checks[j + 1] ^ GaloisMultiply(field, factor, g[static_cast<size_t>(j + 1)]);
+        if (factor == 0) {
+            for (int32_t j = 0; j + 1 < checkCount; ++j) checks[j] = checks[j + 1];
+            checks[checkCount - 1] = 0;
+            continue;
         }
-        checks[checkCount - 1] = GaloisMultiply(field, factor, g[static_cast<size_t>(checkCount)]);
+        const int32_t lf = field.log[factor];
+        for (int32_t j = 0; j + 1 < checkCount; ++j) {
+            const int32_t lg = g[static_cast<size_t>(j + 1)];
+            checks[j] = checks[j + 1] ^ (lg == kZero ? 0 : field.exp[lf + lg]);
+        }
+        const int32_t last = g[static_cast<size_t>(checkCount)];
+        checks[checkCount - 1] = last == kZero ? 0 : field.exp[lf + last];
     }
     return 1;
 }

@@ -63,24 +63,48 @@ int32_t LayoutOffset(int32_t v, int32_t n, bool fullRange) {
     return k + (k - 1) / 15;
 }
 
+// The codeword bits in placement order: first the bits that do not make a whole codeword (light),
+// then each codeword most significant bit first.
+class PlacementBits {
+public:
+    PlacementBits(const int32_t* words, int32_t count, int32_t m, int32_t pad)
+        : words_(words), count_(count), m_(m), pad_(pad), bit_(m - 1) {}
+    bool Next() {
+        if (pad_ > 0) {
+            --pad_;
+            return false;
+        }
+        if (word_ >= count_) return false;
+        const bool dark = ((words_[word_] >> bit_) & 1) != 0;
+        if (bit_-- == 0) {
+            bit_ = m_ - 1;
+            ++word_;
+        }
+        return dark;
+    }
+
+private:
+    const int32_t* words_;
+    int32_t count_;
+    int32_t m_;
+    int32_t pad_;
+    int32_t bit_;
+    int32_t word_ = 0;
+};
+
 // The data layers, outermost first: per layer the left side going down, the bottom going right,
-// the right side going up and the top going left, two modules per position, the outer first. The
-// stream starts with the bits that do not make a whole codeword, left light.
+// the right side going up and the top going left, two modules per position, the outer first.
 void DrawDataLayers(CentredBitmap& out, const EncoderState& state) {
     const bool full = state.fullRange != 0;
     const int32_t layers = state.layers;
     const int32_t n = full ? 4 * layers + 14 : 4 * layers + 11;
     const int32_t m = CodewordBits(state.fieldSize);
-    const int32_t pad = CapacityBits(state.fullRange, layers) % m;
     int32_t words = state.count + state.checkWords;
     if (words > kCodewordCapacity) words = kCodewordCapacity;
-    int32_t t = 0;
-    auto next = [&]() {
-        const int32_t u = t++ - pad;
-        if (u < 0 || u / m >= words) return false;
-        return ((state.codewords[u / m] >> (m - 1 - u % m)) & 1) != 0;
-    };
-    auto put = [&](int32_t vr, int32_t vc) { out.Put(LayoutOffset(vr, n, full), LayoutOffset(vc, n, full), next()); };
+    PlacementBits bits(state.codewords, words, m, CapacityBits(state.fullRange, layers) % m);
+    int32_t offset[4 * 32 + 14];
+    for (int32_t v = 0; v < n; ++v) offset[v] = LayoutOffset(v, n, full);
+    auto put = [&](int32_t vr, int32_t vc) { out.Put(offset[vr], offset[vc], bits.Next()); };
     for (int32_t i = 0; i < layers; ++i) {
         const int32_t lo = 2 * i;
         const int32_t hi = n - 1 - 2 * i;

@@ -133,8 +133,8 @@ void FillPixelArray(const SymbolBitmap& bitmap, int32_t x, uint8_t* pixels) {
     for (int64_t my = bitmap.height - 1; my >= 0; --my) {
         uint8_t* first = out;
         for (int64_t mx = 0; mx < bitmap.width; ++mx) {
-            std::memset(out, ModuleIsDark(bitmap, mx, my) ? 0 : 1, static_cast<size_t>(x));
-            out += x;
+            const uint8_t value = ModuleIsDark(bitmap, mx, my) ? 0 : 1;
+            for (int32_t k = 0; k < x; ++k) *out++ = value;
         }
         for (int32_t k = 1; k < x; ++k) {
             std::memcpy(out, first, static_cast<size_t>(width));
