@@ -13,14 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Export.h"
-
-extern "C" int32_t VMR_CALL VmrAztec_MenuBitmapWidth(const char* text, int32_t length);
-extern "C" int32_t VMR_CALL VmrAztec_MenuBitmapHeight(const char* text, int32_t length);
-extern "C" int32_t VMR_CALL VmrAztec_MenuByteArray(const char* text, int32_t length, uint8_t* pixels, int32_t size);
-extern "C" int32_t VMR_CALL VmrAztec_SaveMenuBitmap(const char* text, int32_t length, const char* path,
-                                                     int32_t pathLength);
-extern "C" int32_t VMR_CALL VmrAztec_MenuTiff(int32_t argc, char** argv);
+#include "symbol/TarsidoExports.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Export.h"
 #include "symbol/CommandLine.h"
 #include "symbol/MenuArguments.h"
+#include "symbol/TarsidoExports.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -36,8 +36,7 @@ VMR_EXPORT int32_t VMR_CALL VmrAztec_MenuBitmapHeight(const char* text, int32_t 
     return VmrAztec_MenuBitmapWidth(text, length);
 }
 #else
-extern "C" __attribute__((visibility("default"), alias("VmrAztec_MenuBitmapWidth"))) int32_t
-VmrAztec_MenuBitmapHeight(const char* text, int32_t length);
+__attribute__((alias("VmrAztec_MenuBitmapWidth"))) int32_t VmrAztec_MenuBitmapHeight(const char* text, int32_t length);
 #endif
 
 /*

@@ -13,10 +13,7 @@
 
 #include <zint.h>
 
-#include "platform/Export.h"
-
-extern "C" int32_t VMR_CALL VmrAztec_MenuBitmapWidth(const char* text, int32_t length);
-extern "C" int32_t VMR_CALL VmrAztec_MenuByteArray(const char* text, int32_t length, uint8_t* pixels, int32_t size);
+#include "symbol/TarsidoExports.h"
 
 namespace {
 
