@@ -1,5 +1,8 @@
 #include "engine/OcrProcess.h"
 
+#include "menu/ImageCapture.h"
+#include "menu/SerialLink.h"
+
 namespace Velmora::Ocr {
 
 namespace {
@@ -31,6 +34,10 @@ OcrProcess::OcrProcess()
           {-12, "Failed in verification of serial numbers."},
       },
       currentError(&errors[0]) {}
+
+OcrProcess::SerialPortCleanup::~SerialPortCleanup() { CloseSerialPort(); }
+
+OcrProcess::CaptureCleanup::~CaptureCleanup() { ReleaseCaptureImage(); }
 
 /*
  * Process: the process-wide state.

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/OcrError.h"
+#include "menu/OcrMultiMenu.h"
 
 namespace Velmora::Ocr {
 
@@ -32,9 +33,10 @@ struct OcrProcess {
     int32_t serialNumberOutput = 0;  // 0 strict, 1 tolerant, 2 copy-out comparison
     const OcrError* currentError;    // one of `errors`; code 0 at load
 
-    // 2. The process-wide objects, in this order, each added here as its subsystem lands:
-    //    the root settings menu OcrMultiMenu (with every sub-menu and settings record);
-    //    the line finder OcrLineFinder; OcrFinderOutline (the line finder); OcrFinderDot;
+    // 2. The process-wide objects, in this order, each added here as its subsystem lands.
+    //    The root settings menu, with every sub-menu and settings record inside it:
+    Menu::OcrMultiMenu menu;
+    //    Still to come: the line finder OcrLineFinder; OcrFinderOutline (the line finder); OcrFinderDot;
     //    OcrMatrixPatternFont; OcrFourierFont; OcrDecoderGeneric (both fonts, the outline and
     //    line finders, the menu's generic record); OcrDecoderExpiration (the matrix-pattern font,
     //    the menu's expiration record, the outline and dot finders); OcrDecoderVoucher (the
@@ -42,8 +44,15 @@ struct OcrProcess {
     //    the line finder and the three decoders).
 
     // 3. The serial port, closed at unload before the objects above are destroyed.
+    struct SerialPortCleanup {
+        ~SerialPortCleanup();
+    } serialPort;
 
-    // 4. The capture state with its defaults; the captured image is freed first at unload.
+    // 4. The capture state keeps its constant-initialised defaults; the captured image is freed
+    //    first at unload.
+    struct CaptureCleanup {
+        ~CaptureCleanup();
+    } capture;
 };
 
 OcrProcess& Process();

@@ -1,5 +1,7 @@
 #include "engine/ProcessMenu.h"
 
+#include "engine/OcrProcess.h"
+
 namespace Velmora {
 
 /*
@@ -8,8 +10,7 @@ namespace Velmora {
  */
 Menu::OcrMultiMenu& ProcessMenu()
 {
-    static Menu::OcrMultiMenu menu;
-    return menu;
+    return Ocr::Process().menu;
 }
 
 } // namespace Velmora

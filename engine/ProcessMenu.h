@@ -5,7 +5,7 @@
 
 namespace Velmora {
 
-// The one OcrMultiMenu of the process. It is built on first use and lives until unload.
+// The one OcrMultiMenu of the process, built at load with the other process-wide objects.
 Menu::OcrMultiMenu& ProcessMenu();
 
 } // namespace Velmora

@@ -24,12 +24,6 @@ union CaptureImageSlot {
 };
 constinit CaptureImageSlot captured;
 
-// Until the library's unload sequence calls ReleaseCaptureImage in its place, this frees the
-// picture when the library is unloaded; a second release does nothing.
-struct ReleaseAtUnload {
-    ~ReleaseAtUnload() { ReleaseCaptureImage(); }
-} releaseAtUnload;
-
 // Rows of the band that the capture exports ask for.
 constexpr int32_t kBandRows = 160;
 // Most header bytes from the SYN to the GS, both included.
