@@ -1,9 +1,9 @@
 #include "engine/OcrRowsFormat.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/BoundedText.h"
+#include "engine/OcrFormatSet.h"
 #include "engine/TextFile.h"
 #include "engine/XmlWriter.h"
 #include "platform/File.h"
@@ -19,18 +19,6 @@ constexpr int32_t kLineSize = 200;
 int32_t WriteLine(Platform::File& file, const char* text)
 {
     return file.WriteText(text) && file.WriteLineEnd() ? 0 : 1;
-}
-
-// The message of a header that could not be written; CR LF on both platforms (the Windows console
-// stream turns the line feed into CR LF itself).
-void PrintHeaderError()
-{
-#if defined(_WIN32)
-    std::fputs("ERROR : Writing the format header is not succeeded.\n", stdout);
-#else
-    std::fputs("ERROR : Writing the format header is not succeeded.\r\n", stdout);
-#endif
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -133,7 +121,7 @@ int32_t OcrRowsFormat::WriteXml(Platform::File& file, const char* rootName) cons
     line[0] = '\0';
     if (WriteLine(file, kDeclaration) || WriteXmlTag(line, kLineSize, "<", rootName) ||
         WriteLine(file, line)) {
-        PrintHeaderError();
+        PrintFormatHeaderError();
         return 1;
     }
     line[0] = '\0';

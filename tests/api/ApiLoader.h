@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/Export.h"
 
 namespace vmrtest {
@@ -30,6 +32,16 @@ private:
 
 // The library shared by all cases of one test binary (loaded once, like a host).
 ApiLibrary& Library(const char* which);
+
+// An export of Mirelda by name; a missing library or export fails the current test.
+template <typename Fn>
+Fn MireldaExport(const char* name) {
+    auto& lib = Library("mirelda");
+    EXPECT_TRUE(lib.Loaded());
+    Fn f = lib.Get<Fn>(name);
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+}
 
 // The export name of a Tarsido function on this platform: the decorated stdcall name on Windows
 // ("_VmrAztec_MenuByteArray@16"), the plain one elsewhere.

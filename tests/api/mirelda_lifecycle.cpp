@@ -16,18 +16,9 @@ using DecodeFn = int32_t(VMR_CALL*)(char*, int32_t, const char*);
 using DecodeBwFn = int32_t(VMR_CALL*)(char*, int32_t, const uint8_t*, int32_t, int32_t, int32_t);
 using VerifyFn = int32_t(VMR_CALL*)(char*, int32_t, int32_t, const char*);
 
-template <typename Fn>
-Fn Export(const char* name) {
-    auto& lib = vmrtest::Library("mirelda");
-    EXPECT_TRUE(lib.Loaded());
-    Fn f = lib.Get<Fn>(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-}
-
 std::string Message() {
     char buf[128];
-    int32_t n = Export<TextFn>("VmrOcrErrorMessage")(buf, sizeof buf);
+    int32_t n = vmrtest::MireldaExport<TextFn>("VmrOcrErrorMessage")(buf, sizeof buf);
     return n < 0 ? std::string("<none>") : std::string(buf, static_cast<size_t>(n));
 }
 
@@ -56,21 +47,21 @@ class FirstCallsProbe : public ::testing::Environment {
 public:
     void SetUp() override {
         FirstCalls& f = First();
-        auto code = Export<CodeFn>("VmrOcrErrorCode");
+        auto code = vmrtest::MireldaExport<CodeFn>("VmrOcrErrorCode");
         f.codeAtLoad = code();
         f.messageAtLoad = Message();
 
-        f.decode = Export<DecodeFn>("VmrOcrDecode")(f.answer, sizeof f.answer, "label.bmp");
+        f.decode = vmrtest::MireldaExport<DecodeFn>("VmrOcrDecode")(f.answer, sizeof f.answer, "label.bmp");
         f.decodeCode = code();
         f.decodeMessage = Message();
 
         const uint8_t pixels[4] = {0, 255, 255, 0};
-        f.decodeBw = Export<DecodeBwFn>("VmrOcrDecodeBw")(f.answer, sizeof f.answer, pixels, 2, 2, 2);
+        f.decodeBw = vmrtest::MireldaExport<DecodeBwFn>("VmrOcrDecodeBw")(f.answer, sizeof f.answer, pixels, 2, 2, 2);
         f.decodeBwCode = code();
 
         // Refused before the expected length is looked at, and whatever pass-through says.
-        auto verify = Export<VerifyFn>("VmrOcrVerify");
-        auto passThrough = Export<SwitchFn>("VmrEnablePassThrough");
+        auto verify = vmrtest::MireldaExport<VerifyFn>("VmrOcrVerify");
+        auto passThrough = vmrtest::MireldaExport<SwitchFn>("VmrEnablePassThrough");
         passThrough(true);
         f.verify = verify(f.serial, 4, 8, "label.bmp");
         f.verifyCode = code();
@@ -105,11 +96,11 @@ TEST(MireldaLifeCycle, DecodeAndVerifyAreRefusedBeforeInitialisation) {
 }
 
 TEST(MireldaLifeCycle, ErrorMessageCopiesWithoutNul) {
-    auto code = Export<CodeFn>("VmrOcrErrorCode");
+    auto code = vmrtest::MireldaExport<CodeFn>("VmrOcrErrorCode");
     const int32_t before = code();
     const std::string text = Message();  // whatever record is current
     ASSERT_NE(text, "<none>");
-    auto message = Export<TextFn>("VmrOcrErrorMessage");
+    auto message = vmrtest::MireldaExport<TextFn>("VmrOcrErrorMessage");
     const int32_t len = static_cast<int32_t>(text.size());
     struct Case {
         int32_t size;
@@ -131,8 +122,8 @@ TEST(MireldaLifeCycle, ErrorMessageCopiesWithoutNul) {
 }
 
 TEST(MireldaLifeCycle, NameAndVersionSizes) {
-    auto name = Export<TextFn>("VmrOcr_SoftwareName");
-    auto version = Export<TextFn>("VmrOcr_SoftwareVersion");
+    auto name = vmrtest::MireldaExport<TextFn>("VmrOcr_SoftwareName");
+    auto version = vmrtest::MireldaExport<TextFn>("VmrOcr_SoftwareVersion");
     struct Case {
         TextFn fn;
         int32_t size;
@@ -166,15 +157,15 @@ TEST(MireldaLifeCycle, NameAndVersionSizes) {
 }
 
 TEST(MireldaLifeCycle, SwitchesAnswerTheirValueAndLeaveTheError) {
-    auto code = Export<CodeFn>("VmrOcrErrorCode");
+    auto code = vmrtest::MireldaExport<CodeFn>("VmrOcrErrorCode");
     const int32_t before = code();
-    auto passThrough = Export<SwitchFn>("VmrEnablePassThrough");
+    auto passThrough = vmrtest::MireldaExport<SwitchFn>("VmrEnablePassThrough");
     EXPECT_EQ(passThrough(true), 1);
     EXPECT_EQ(passThrough(false), 0);
-    auto mode = Export<ModeFn>("VmrOcrSetSerialNumberOutput");
+    auto mode = vmrtest::MireldaExport<ModeFn>("VmrOcrSetSerialNumberOutput");
     for (int32_t m : {1, 2, 7, 0}) mode(m);
     char buf[32];
-    Export<TextFn>("VmrOcr_SoftwareName")(buf, sizeof buf);
-    Export<TextFn>("VmrOcr_SoftwareVersion")(buf, sizeof buf);
+    vmrtest::MireldaExport<TextFn>("VmrOcr_SoftwareName")(buf, sizeof buf);
+    vmrtest::MireldaExport<TextFn>("VmrOcr_SoftwareVersion")(buf, sizeof buf);
     EXPECT_EQ(code(), before);
 }

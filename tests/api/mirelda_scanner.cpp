@@ -18,24 +18,15 @@ using OpenFn = int32_t(VMR_CALL*)(const char*);
 using CloseFn = void(VMR_CALL*)(void);
 using DecodeFn = int32_t(VMR_CALL*)(char*, int32_t, const char*);
 
-template <typename Fn>
-Fn Export(const char* name) {
-    auto& lib = vmrtest::Library("mirelda");
-    EXPECT_TRUE(lib.Loaded());
-    Fn f = lib.Get<Fn>(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-}
-
 struct Scanner {
-    OpenFn open = Export<OpenFn>("VmrOcr_OpenCommPort");
-    CloseFn close = Export<CloseFn>("VmrOcr_CloseCommPort");
-    CodeFn isClosed = Export<CodeFn>("VmrOcr_IsClosedCommPort");
-    CodeFn beep = Export<CodeFn>("VmrOcr_BeepGoodBuzzer");
-    DecodeFn xenon = Export<DecodeFn>("VmrOcr_DecodeWithXenon1900");
-    DecodeFn it4600 = Export<DecodeFn>("VmrOcr_DecodeWithIt4600");
-    DecodeFn decode = Export<DecodeFn>("VmrOcrDecode");
-    CodeFn errorCode = Export<CodeFn>("VmrOcrErrorCode");
+    OpenFn open = vmrtest::MireldaExport<OpenFn>("VmrOcr_OpenCommPort");
+    CloseFn close = vmrtest::MireldaExport<CloseFn>("VmrOcr_CloseCommPort");
+    CodeFn isClosed = vmrtest::MireldaExport<CodeFn>("VmrOcr_IsClosedCommPort");
+    CodeFn beep = vmrtest::MireldaExport<CodeFn>("VmrOcr_BeepGoodBuzzer");
+    DecodeFn xenon = vmrtest::MireldaExport<DecodeFn>("VmrOcr_DecodeWithXenon1900");
+    DecodeFn it4600 = vmrtest::MireldaExport<DecodeFn>("VmrOcr_DecodeWithIt4600");
+    DecodeFn decode = vmrtest::MireldaExport<DecodeFn>("VmrOcrDecode");
+    CodeFn errorCode = vmrtest::MireldaExport<CodeFn>("VmrOcrErrorCode");
 };
 
 bool FileExists(const char* path) {

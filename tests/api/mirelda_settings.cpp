@@ -15,19 +15,9 @@ using FormatFn = int32_t(VMR_CALL*)(const char*);
 using VoidFn = void(VMR_CALL*)(void);
 using CodeFn = int32_t(VMR_CALL*)(void);
 
-template <typename Fn>
-Fn Export(const char* name)
-{
-    auto& lib = vmrtest::Library("mirelda");
-    EXPECT_TRUE(lib.Loaded());
-    Fn f = lib.Get<Fn>(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-}
-
 int32_t Execute(const char* command)
 {
-    return Export<CommandFn>("VmrOcr_ExecuteCommand")(command);
+    return vmrtest::MireldaExport<CommandFn>("VmrOcr_ExecuteCommand")(command);
 }
 
 TEST(MireldaSettings, ExecuteCommandAcceptsOrRefusesWholeStrings)
@@ -70,13 +60,13 @@ TEST(MireldaSettings, ExecuteCommandAcceptsOrRefusesWholeStrings)
 
 TEST(MireldaSettings, ExecuteCommandTakesOneHundredCommandsAndLeavesTheErrorCode)
 {
-    const int32_t code = Export<CodeFn>("VmrOcrErrorCode")();
+    const int32_t code = vmrtest::MireldaExport<CodeFn>("VmrOcrErrorCode")();
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += "OCREXPTHR1;";
     EXPECT_EQ(Execute((text + "NOT A COMMAND").c_str()), 0);
     EXPECT_EQ(Execute("XYZ"), -1);
-    EXPECT_EQ(Export<CodeFn>("VmrOcrErrorCode")(), code);
+    EXPECT_EQ(vmrtest::MireldaExport<CodeFn>("VmrOcrErrorCode")(), code);
 }
 
 TEST(MireldaSettings, SwitchesAnswerTheirArgument)
@@ -101,7 +91,7 @@ TEST(MireldaSettings, SwitchesAnswerTheirArgument)
         "VmrOcrGeneric_EnableVariableLength", "VmrOcrGeneric_EnableQuietZone",
     };
     for (const char* name : names) {
-        SwitchFn f = Export<SwitchFn>(name);
+        SwitchFn f = vmrtest::MireldaExport<SwitchFn>(name);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_EQ(f(false), 0) << name;
         EXPECT_EQ(f(true), 1) << name;
@@ -116,11 +106,11 @@ TEST(MireldaSettings, SwitchesAnswerTheirArgument)
         "VmrOcrGeneric_SetDelimiterSpace", "VmrOcrGeneric_SetDelimiterComma", "VmrOcrGeneric_SetDelimiterNon",
     };
     for (const char* name : plain) {
-        VoidFn f = Export<VoidFn>(name);
+        VoidFn f = vmrtest::MireldaExport<VoidFn>(name);
         ASSERT_NE(f, nullptr) << name;
         f();
     }
-    Export<VoidFn>("VmrOcr_SetDecoderExpiration")();
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderExpiration")();
 }
 
 TEST(MireldaSettings, ThresholdsAreClampedToZeroToNine)
@@ -129,7 +119,7 @@ TEST(MireldaSettings, ThresholdsAreClampedToZeroToNine)
     const int32_t in[] = {12, -3, 7, 0, 9, 10, INT32_MIN, INT32_MAX};
     const int32_t out[] = {9, 0, 7, 0, 9, 9, 0, 9};
     for (const char* name : names) {
-        LevelFn f = Export<LevelFn>(name);
+        LevelFn f = vmrtest::MireldaExport<LevelFn>(name);
         ASSERT_NE(f, nullptr) << name;
         for (size_t i = 0; i < sizeof in / sizeof in[0]; ++i)
             EXPECT_EQ(f(in[i]), out[i]) << name << " " << in[i];
@@ -141,8 +131,8 @@ TEST(MireldaSettings, FormatSettersAnswerAddedMalformedOrFull)
     for (const char* kind : {"VmrOcrVoucher", "VmrOcrGeneric"}) {
         const std::string set = std::string(kind) + "_SetFormat";
         const std::string clear = std::string(kind) + "_ClearFormat";
-        FormatFn add = Export<FormatFn>(set.c_str());
-        VoidFn empty = Export<VoidFn>(clear.c_str());
+        FormatFn add = vmrtest::MireldaExport<FormatFn>(set.c_str());
+        VoidFn empty = vmrtest::MireldaExport<VoidFn>(clear.c_str());
         ASSERT_NE(add, nullptr);
         ASSERT_NE(empty, nullptr);
         empty();
