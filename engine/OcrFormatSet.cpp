@@ -450,8 +450,7 @@ int32_t OcrFormatSet::SaveXml(const char* folder, const char* fileName, const ch
     if (!rootName || CreateXmlFile(folder, fileName, file) != 0)
         return 1;
     const int32_t result = WriteXml(file, rootName);
-    file.Close();
-    return result;
+    return file.Close() ? result : 1;
 }
 
 /*

@@ -107,7 +107,8 @@ int32_t OcrRowsFormat::WriteFile(const char* folder, const char* fileName, const
     Platform::File file(path, Platform::File::Mode::Write);
     if (!file.IsOpen())
         return 1;
-    return WriteXml(file, rootName);
+    const int32_t result = WriteXml(file, rootName);
+    return file.Close() ? result : 1;
 }
 
 /*

@@ -162,7 +162,7 @@ int32_t MultiMenu::SaveFile(const char* path)
     }
     if (!file.WriteText("</VmrMenu>") || !file.WriteLineEnd())
         return 1;
-    return 0;
+    return file.Close() ? 0 : 1;
 }
 
 /*

@@ -118,8 +118,7 @@ int32_t OcrGroupSet::SaveXml(const char* folder, const char* fileName, const cha
     if (!rootName || Ocr::CreateXmlFile(folder, fileName, file) != 0)
         return 1;
     const int32_t result = WriteXml(file, rootName);
-    file.Close();
-    return result;
+    return file.Close() ? result : 1;
 }
 
 } // namespace Velmora::Menu

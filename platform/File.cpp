@@ -27,11 +27,11 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-void File::Close() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+bool File::Close() {
+    if (file_ == nullptr) return true;
+    const bool ok = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok;
 }
 
 /*

@@ -32,7 +32,8 @@ public:
     File& operator=(const File&) = delete;
 
     bool IsOpen() const { return file_ != nullptr; }
-    void Close();
+    // Closes the file; false when buffered data could not be written out (a full disk shows here).
+    bool Close();
 
     int32_t ReadByte();
     int32_t ReadTextChar();

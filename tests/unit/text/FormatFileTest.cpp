@@ -210,3 +210,13 @@ TEST(FormatFile, WriteFailures)
     EXPECT_EQ(WriteXmlText(&closed, "x", 1), 1);
     EXPECT_EQ(WriteXmlText(nullptr, "x", 1), 1);
 }
+
+#if !defined(_WIN32)
+// A full disk often shows only when the buffered file is closed: the writers must report it.
+TEST(FormatFile, AFullDiskAtCloseIsAFailure)
+{
+    OcrFormatSet set;
+    ASSERT_EQ(set.AddFormat("dddd", 4), 0);
+    EXPECT_EQ(set.SaveXml("/dev", "full", "GenericFormat"), 1);
+}
+#endif
