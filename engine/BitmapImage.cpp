@@ -25,12 +25,14 @@ private:
     Platform::File& file_;
 };
 
-// Reads from memory: an offset outside the data leaves the position where it is.
+// Reads from memory: an offset outside the data moves the position to the end, so that rows the
+// data does not reach read as white, exactly as from a file. (Keeping the old position would read
+// the palette or other rows as pixels.)
 class MemorySource {
 public:
     explicit MemorySource(ByteStream& stream) : stream_(stream) {}
     void Position(int64_t offset) {
-        if (offset >= 0 && offset < stream_.count) stream_.position = offset;
+        stream_.position = offset >= 0 && offset < stream_.count ? offset : stream_.count;
     }
     int64_t Read(uint8_t* destination, int64_t count) {
         int64_t left = stream_.count - stream_.position;

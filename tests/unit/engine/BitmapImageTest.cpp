@@ -160,12 +160,20 @@ TEST(BitmapImage, ShortDataReadsAsWhite) {
 TEST(BitmapImage, OffsetsOutsideTheData) {
     Bytes bmp = MakeBmp(BmpSpec{});
     Put(bmp, 10, 0xFFFFFFF0u, 4);
-    // From memory the position stays where the headers ended, so the palette is read as pixels.
+    // Rows past the end read as 255, from memory as from a file; the palette (entry 0 holds 255,
+    // entry 1 holds 254) is never read as pixels.
     BitmapImage im;
     ASSERT_EQ(Decode(im, bmp), 0);
-    ASSERT_EQ(im.pixels.size(), 6u);
-    EXPECT_EQ(im.pixels[0], 255);  // first palette byte (entry 0 is white)
-    // From a file, positions past the end read as 255.
+    EXPECT_EQ(im.pixels, Bytes(6, 255));
+
+    // A received 8-bit image cut inside its rows: the two top rows lie past the end, the bottom
+    // row is whole.
+    BmpSpec three;
+    three.height = 3;
+    Bytes cut = MakeBmp(three);
+    cut.resize(cut.size() - 8);
+    ASSERT_EQ(Decode(im, cut), 0);
+    EXPECT_EQ(im.pixels, (Bytes{255, 255, 255, 255, 255, 255, 20, 21, 22}));
     WriteFile("far.bmp", bmp);
     ASSERT_EQ(LoadBitmapFile(im, "far.bmp"), 0);
     EXPECT_EQ(im.pixels, Bytes(6, 255));
