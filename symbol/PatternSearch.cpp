@@ -1,7 +1,6 @@
 #include "symbol/PatternSearch.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "symbol/MessageSymbols.h"
 
@@ -26,9 +25,28 @@ constexpr const char* kLatchLetters[5][kModeCount] = {
     {"U", "UL", "UM", "UMP", "", "UB"},
 };
 
+constexpr int32_t CountLetters(const char* letters) {
+    int32_t n = 0;
+    while (letters[n] != '\0') ++n;
+    return n;
+}
+
+// The number of letters of each latch, worked out at compile time.
+struct LatchLetterCounts {
+    int32_t counts[5][kModeCount] = {};
+    constexpr LatchLetterCounts() {
+        for (int32_t i = 0; i < 5; ++i) {
+            for (int32_t j = 0; j < kModeCount; ++j) counts[i][j] = CountLetters(kLatchLetters[i][j]);
+        }
+    }
+};
+constexpr LatchLetterCounts kLatchLetterCounts{};
+
+constexpr const char* kReturnLetters[kModeCount] = {"U", "L", "M", "", "", ""};
+
 constexpr int32_t kEmptyPattern = -1;
 
-// One token appended to a pattern: a pending count and latch or shift letters. Patterns share their
+// One token of a pattern text: a pending count and latch or shift letters. Patterns share their
 // prefixes, so copying a pattern is copying a node index; the text is written out only at the end.
 struct PatternNode {
     int32_t parent;
@@ -37,9 +55,23 @@ struct PatternNode {
     const char* letters;
 };
 
+// A pattern as the search holds it: a node and, until something is appended after it, its last
+// token kept aside, so that the many latches that are never built upon cost no node.
+struct Pattern {
+    int32_t node = kEmptyPattern;
+    int32_t pending = 0;
+    const char* letters = nullptr;  // the token kept aside, or none
+    int32_t length = 0;             // characters of the whole text, the token aside included
+};
+
 int32_t DecimalDigits(int32_t v) {
-    int32_t n = 0;
-    for (; v > 0; v /= 10) ++n;
+    if (v <= 0) return 0;
+    if (v < 10) return 1;
+    if (v < 100) return 2;
+    if (v < 1000) return 3;
+    if (v < 10000) return 4;
+    int32_t n = 4;
+    for (v /= 10000; v > 0; v /= 10) ++n;
     return n;
 }
 
@@ -62,36 +94,39 @@ public:
 
     int32_t cost[kModeCount] = {};
     int32_t count[kModeCount] = {};
-    int32_t pattern[kModeCount] = {};
+    Pattern pattern[kModeCount] = {};
     int32_t nextCost[kModeCount] = {};
     int32_t nextCount[kModeCount] = {};
-    int32_t nextPattern[kModeCount] = {};
+    Pattern nextPattern[kModeCount] = {};
     int32_t returnMode = kUpper;
     bool outOfMemory = false;
 
     // pattern[to] := pattern[from], the pending count of from, the latch letters.
     void LatchPattern(int32_t from, int32_t to) {
-        const char* letters = from == kBinary ? kReturnLetters[to] : kLatchLetters[from][to];
-        pattern[to] = Append(pattern[from], count[from], letters);
+        if (from == kBinary) {
+            pattern[to] = Extended(pattern[from], count[from], kReturnLetters[to], 1);
+        } else {
+            pattern[to] = Extended(pattern[from], count[from], kLatchLetters[from][to], kLatchLetterCounts.counts[from][to]);
+        }
         count[to] = 0;
     }
 
     // The next pattern of a mode becomes its pattern, its pending count and a shift letter.
     void ShiftPattern(int32_t mode, const char* letter, int32_t bits) {
-        nextPattern[mode] = Append(pattern[mode], count[mode], letter);
+        nextPattern[mode] = Extended(pattern[mode], count[mode], letter, 1);
         nextCost[mode] = cost[mode] + bits;
         nextCount[mode] = 0;
     }
 
-    int32_t Length(int32_t node) const { return node == kEmptyPattern ? 0 : nodes_[node].length; }
-
     // Writes the pattern text and a final pending count; false when it does not fit.
-    bool Write(int32_t node, int32_t pending, char* out, int32_t capacity) const {
-        const int32_t total = Length(node) + DecimalDigits(pending);
+    bool Write(Pattern& p, int32_t pending, char* out, int32_t capacity) {
+        Settle(p);
+        if (outOfMemory) return false;
+        const int32_t total = Length(p.node) + DecimalDigits(pending);
         if (total + 1 > capacity) return false;
         out[total] = '\0';
-        FormatToken(pending, "", out + Length(node));
-        for (int32_t at = node; at != kEmptyPattern; at = nodes_[at].parent) {
+        FormatToken(pending, "", out + Length(p.node));
+        for (int32_t at = p.node; at != kEmptyPattern; at = nodes_[at].parent) {
             const PatternNode& n = nodes_[at];
             FormatToken(n.pending, n.letters, out + Length(n.parent));
         }
@@ -99,21 +134,32 @@ public:
     }
 
 private:
-    static constexpr const char* kReturnLetters[kModeCount] = {"U", "L", "M", "", "", ""};
+    int32_t Length(int32_t node) const { return node == kEmptyPattern ? 0 : nodes_[node].length; }
 
-    int32_t Append(int32_t parent, int32_t pending, const char* letters) {
+    // The pattern p followed by a token; p's own token aside becomes a node first.
+    Pattern Extended(Pattern& p, int32_t pending, const char* letters, int32_t letterCount) {
+        Settle(p);
+        Pattern e;
+        e.node = p.node;
+        e.pending = pending;
+        e.letters = letters;
+        e.length = p.length + DecimalDigits(pending) + letterCount;
+        return e;
+    }
+
+    void Settle(Pattern& p) {
+        if (p.letters == nullptr) return;
         if (used_ == capacity_ && !Grow()) {
             outOfMemory = true;
-            return parent;
+            return;
         }
         PatternNode& n = nodes_[used_];
-        n.parent = parent;
-        n.pending = pending;
-        n.letters = letters;
-        int32_t letterCount = 0;
-        while (letters[letterCount] != '\0') ++letterCount;
-        n.length = Length(parent) + DecimalDigits(pending) + letterCount;
-        return used_++;
+        n.parent = p.node;
+        n.pending = p.pending;
+        n.letters = p.letters;
+        n.length = p.length;
+        p.node = used_++;
+        p.letters = nullptr;
     }
 
     bool Grow() {
@@ -146,10 +192,7 @@ bool IsFlagDigit(int32_t s, int32_t highest) { return s >= '0' && s <= highest; 
  */
 int32_t FindBestPattern(EncoderState& state, const SymbolOptions& options, int32_t limit) {
     PatternWork w;
-    for (int32_t m = 0; m < kModeCount; ++m) {
-        w.cost[m] = kUnreachableCost;
-        w.pattern[m] = kEmptyPattern;
-    }
+    for (int32_t m = 0; m < kModeCount; ++m) w.cost[m] = kUnreachableCost;
     w.cost[kUpper] = 0;
     const int32_t start = state.messagePosition;
     state.headerPosition = 0;
@@ -188,7 +231,7 @@ int32_t FindBestPattern(EncoderState& state, const SymbolOptions& options, int32
         for (int32_t i = kUpper; i <= kBinary; ++i) {
             w.nextCost[i] = kUnreachableCost;
             w.nextCount[i] = 0;
-            w.nextPattern[i] = kEmptyPattern;
+            w.nextPattern[i] = Pattern();
         }
         for (int32_t i = kUpper; i <= kBinary; ++i) {
             if (codes[i] == 0) continue;
@@ -234,7 +277,7 @@ int32_t FindBestPattern(EncoderState& state, const SymbolOptions& options, int32
             w.cost[i] = w.nextCost[i];
             w.count[i] = w.nextCount[i];
             w.pattern[i] = w.nextPattern[i];
-            if (w.Length(w.pattern[i]) > kPatternLimit) status = 0;
+            if (w.pattern[i].length > kPatternLimit) status = 0;
             if (w.cost[i] < w.cost[best]) best = i;
         }
         if (w.outOfMemory) status = 0;

@@ -132,9 +132,16 @@ void FillPixelArray(const SymbolBitmap& bitmap, int32_t x, uint8_t* pixels) {
     uint8_t* out = pixels;
     for (int64_t my = bitmap.height - 1; my >= 0; --my) {
         uint8_t* first = out;
+        const uint8_t* modules = bitmap.bits + my * BitmapRowBytes(bitmap);
         for (int64_t mx = 0; mx < bitmap.width; ++mx) {
-            const uint8_t value = ModuleIsDark(bitmap, mx, my) ? 0 : 1;
-            for (int32_t k = 0; k < x; ++k) *out++ = value;
+            const uint8_t value = ((modules[mx / 8] >> (7 - mx % 8)) & 1) != 0 ? 0 : 1;
+            if (x == 2) {  // the menu exports' X-dimension: two stores, not a call
+                out[0] = value;
+                out[1] = value;
+            } else {
+                std::memset(out, value, static_cast<size_t>(x));
+            }
+            out += x;
         }
         for (int32_t k = 1; k < x; ++k) {
             std::memcpy(out, first, static_cast<size_t>(width));

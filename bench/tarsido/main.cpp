@@ -86,15 +86,19 @@ void BM_Zint(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Tarsido)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Zint)->Unit(benchmark::kMicrosecond);
+// Several repetitions, so that the ratio can use the fastest of each: the machine is shared.
+BENCHMARK(BM_Tarsido)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_Zint)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Console output as usual, and the time per iteration of each benchmark kept for the ratio.
+// Console output as usual, and the fastest time per iteration of each benchmark kept for the ratio.
 class KeepingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Iteration) continue;
+            const std::string name = run.run_name.function_name;
+            const double t = run.GetAdjustedRealTime();
+            if (times.count(name) == 0 || t < times[name]) times[name] = t;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -130,7 +134,8 @@ int main(int argc, char** argv) {
     const double ours = reporter.times["BM_Tarsido"];
     const double theirs = reporter.times["BM_Zint"];
     if (ours > 0 && theirs > 0) {
-        std::printf("time for the corpus: Tarsido %.1f us, zint %.1f us; ratio zint / Tarsido = %.2f (target >= 1)\n",
+        std::printf("fastest time for the corpus: Tarsido %.1f us, zint %.1f us; ratio zint / Tarsido = %.2f "
+                    "(target >= 1)\n",
                     ours, theirs, theirs / ours);
     }
     return 0;
