@@ -1,6 +1,7 @@
 #include "engine/XmlDocument.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/BoundedText.h"
@@ -10,23 +11,102 @@ namespace Velmora {
 
 namespace {
 
-bool IsNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
-           static_cast<unsigned char>(c) >= 0x80;
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The parser's character classes: element names end at a blank, '/', '>' or '?'; attribute
+// names also at '<', '=' and '!'.
+bool IsNameChar(char c) { return c != '\0' && !IsSpace(c) && c != '/' && c != '>' && c != '?'; }
+bool IsAttributeNameChar(char c) { return IsNameChar(c) && c != '<' && c != '=' && c != '!'; }
+
+const char* SkipSpaces(const char* p) {
+    while (IsSpace(*p)) ++p;
+    return p;
 }
 
-// A quick upper bound of the element nesting: every "<name" opens, every "</" and "/>" closes.
-// Markup inside comments or character data can only make the estimate larger.
-bool NestsTooDeep(const char* text) {
+// The position just after the next occurrence of the marker, or null when the text ends first.
+const char* SkipPast(const char* p, const char* marker) {
+    const char* found = std::strstr(p, marker);
+    return found == nullptr ? nullptr : found + std::strlen(marker);
+}
+
+// Skips a start tag from just after its '<': the name, the attributes with their quoted values
+// (which may hold '<', '>' and "/>"), then ">" or "/>". Null where the parser would stop.
+const char* SkipStartTag(const char* p, bool& empty) {
+    const char* name = p;
+    while (IsNameChar(*p)) ++p;
+    if (p == name) return nullptr;
+    p = SkipSpaces(p);
+    while (IsAttributeNameChar(*p)) {
+        while (IsAttributeNameChar(*p)) ++p;
+        p = SkipSpaces(p);
+        if (*p != '=') return nullptr;
+        p = SkipSpaces(p + 1);
+        const char quote = *p;
+        if (quote != '"' && quote != '\'') return nullptr;
+        p = std::strchr(p + 1, quote);
+        if (p == nullptr) return nullptr;
+        p = SkipSpaces(p + 1);
+    }
+    empty = p[0] == '/';
+    if (empty) ++p;
+    return *p == '>' ? p + 1 : nullptr;
+}
+
+// Skips a DOCTYPE from just after "<!DOCTYPE ": up to the first '>' outside brackets.
+const char* SkipDoctype(const char* p) {
     int32_t depth = 0;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (p[0] == '<' && IsNameStart(p[1])) {
-            if (++depth > kXmlMaxDepth) return true;
-        } else if ((p[0] == '<' && p[1] == '/') || (p[0] == '/' && p[1] == '>')) {
-            if (depth > 0) --depth;
+    for (; *p != '\0'; ++p) {
+        if (*p == '[') ++depth;
+        else if (*p == ']' && depth > 0) --depth;
+        else if (*p == '>' && depth == 0) return p + 1;
+    }
+    return nullptr;
+}
+
+// Skips the markup that starts at p[0] == '<' and is not an element's start or end: a
+// declaration or processing instruction, a comment, CDATA, a DOCTYPE or another "<!" node.
+const char* SkipOtherNode(const char* p) {
+    if (p[1] == '?') return SkipPast(p + 2, "?>");
+    if (std::strncmp(p, "<!--", 4) == 0) return SkipPast(p + 4, "-->");
+    if (std::strncmp(p, "<![CDATA[", 9) == 0) return SkipPast(p + 9, "]]>");
+    if (std::strncmp(p, "<!DOCTYPE", 9) == 0 && IsSpace(p[9])) return SkipDoctype(p + 10);
+    return SkipPast(p + 2, ">");
+}
+
+// The parser descends one level of recursion per open element, so a deep text would exhaust
+// the stack before any error shows. This scan follows the parser's own markup rules (character
+// data ends at '<', quoted attribute values and comments may hold anything) and answers true
+// when the elements nest deeper than kXmlMaxDepth, or the text is malformed where the parser
+// would stop with an error anyway.
+bool NestsTooDeep(const char* text) {
+    const char* p = text;
+    if (std::strncmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
+    int32_t depth = 0;
+    while (p != nullptr && *p != '\0') {
+        if (depth == 0) {
+            p = SkipSpaces(p);
+            if (*p == '\0') break;
+        }
+        if (*p != '<') {
+            if (depth == 0) return true;  // character data outside the root
+            ++p;
+        } else if (p[1] == '/') {
+            if (depth == 0) return true;
+            const char* q = p + 2;
+            while (IsNameChar(*q)) ++q;
+            q = SkipSpaces(q);
+            if (*q != '>') return true;
+            p = q + 1;
+            --depth;
+        } else if (p[1] == '?' || p[1] == '!') {
+            p = SkipOtherNode(p);
+        } else {
+            bool empty = false;
+            p = SkipStartTag(p + 1, empty);
+            if (!empty && ++depth > kXmlMaxDepth) return true;
         }
     }
-    return false;
+    return p == nullptr || depth != 0;
 }
 
 }  // namespace

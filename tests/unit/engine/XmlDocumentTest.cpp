@@ -121,6 +121,37 @@ TEST(XmlDocument, DeepNestingFailsInsteadOfExhaustingTheStack) {
     EXPECT_EQ(ParseText(doc, wide), 0);
 }
 
+TEST(XmlDocument, DepthIsCountedAsTheParserSeesTheMarkup) {
+    // Each opener nests one element, with markup that a naive count of "<name", "</" and "/>"
+    // would misread: a digit name, "/>" in character data or an attribute value, "</" inside a
+    // comment, CDATA or processing instruction, '<' inside a name.
+    struct Case {
+        const char* open;
+        const char* close;
+    } cases[] = {
+        {"<1>", "</1>"},
+        {"<a>/>", "</a>"},
+        {"<a b=\"/>\">", "</a>"},
+        {"<a b='</'>", "</a>"},
+        {"<a><!--</-->", "</a>"},
+        {"<a><![CDATA[</]]>", "</a>"},
+        {"<a><?p </ ?>", "</a>"},
+        {"<a<b>", "</a>"},
+        {"<a><!DOCTYPE x [<!-- ] </ -->]>", "</a>"},
+    };
+    for (const auto& c : cases) {
+        for (int32_t depth : {kXmlMaxDepth, kXmlMaxDepth + 1, 20000}) {
+            std::string text = "\xEF\xBB\xBF";
+            for (int32_t i = 0; i < depth && text.size() < 60000; ++i) text += c.open;
+            std::string closing;
+            for (int32_t i = 0; i < depth && closing.size() < 19000; ++i) closing += c.close;
+            if (depth == 20000) closing.clear();
+            XmlDocument doc;
+            EXPECT_EQ(ParseText(doc, text + closing), depth > kXmlMaxDepth ? 1 : 0) << c.open << " " << depth;
+        }
+    }
+}
+
 TEST(XmlDocument, LargeDocumentsUseTheHeapHooks) {
     // Far more nodes than the parser's own block holds.
     std::string text = "<r>";
