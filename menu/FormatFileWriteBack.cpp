@@ -1,10 +1,18 @@
 #include "menu/FormatFileWriteBack.h"
 
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <system_error>
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "engine/BoundedText.h"
 #include "engine/TextFile.h"
@@ -23,27 +31,25 @@ int32_t FullPath(char* path, int32_t size, const char* folder, const char* name)
     return CopyTextZ(path, size, name);
 }
 
-// Moves the file at from over the file at to, replacing it.
-bool ReplaceFile(const char* from, const char* to)
+// Moves the file at from over the file at to, replacing it. The paths are handed to the system
+// as narrow texts, as the file was opened, so that a name outside ASCII means the same file.
+bool MoveOver(const char* from, const char* to)
 {
-    try {
-        std::error_code error;
-        std::filesystem::rename(std::filesystem::path(from), std::filesystem::path(to), error);
-        return !error;
-    } catch (...) {
-        return false;
-    }
+#if defined(_WIN32)
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from, to) == 0;
+#endif
 }
 
 // Removes a file left behind (never a folder of that name).
 void RemoveFile(const char* path)
 {
-    try {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(std::filesystem::path(path), error))
-            std::filesystem::remove(std::filesystem::path(path), error);
-    } catch (...) {
-    }
+#if defined(_WIN32)
+    DeleteFileA(path);
+#else
+    unlink(path);
+#endif
 }
 
 // Reads the written file back and compares it with the set: a write error that shows only when
@@ -89,7 +95,7 @@ int32_t WriteBackFormatFile(const Ocr::OcrFormatSet& set, const Ocr::OcrFileList
         FullPath(temp, sizeof temp, list.folder, tempName))
         return 1;
     if (set.SaveXml(list.folder, tempName, list.formatTag) || !ReadsBack(set, list.folder, tempName) ||
-        !ReplaceFile(temp, target)) {
+        !MoveOver(temp, target)) {
         RemoveFile(temp);
         return 1;
     }

@@ -1,8 +1,14 @@
 // A final "." writes the sets the string delivered back to their files.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <csignal>
 #include <sys/resource.h>
 #endif
@@ -30,11 +36,12 @@ protected:
     // As an initialisation that read the generic format file leaves the generic record.
     void AttachFormatFile(const char* folder, const char* name)
     {
-        std::filesystem::path path = folder[0] ? std::filesystem::path(folder) / name : std::filesystem::path(name);
+        // Narrow names go to the C library as they are (std::filesystem would re-encode them).
+        const std::string path = folder[0] ? std::string(folder) + "/" + name : std::string(name);
         if (folder[0])
             std::filesystem::create_directories(folder);
-        std::filesystem::remove(path.string() + ".tmp");
-        ASSERT_TRUE(WriteFileBytes(path.string().c_str(), kInitialFile));
+        std::remove((path + ".tmp").c_str());
+        ASSERT_TRUE(WriteFileBytes(path.c_str(), kInitialFile));
         auto& generic = menu->generic;
         ASSERT_EQ(generic.formatSet.LoadXml(folder, name), 0);
         ASSERT_EQ(generic.formatSet.count, 2);
@@ -42,7 +49,7 @@ protected:
         std::strcpy(generic.fileList.formatFile, name);
         std::strcpy(generic.fileList.formatTag, "GenericFormat");
         generic.hasFormatFile = true;
-        file = path.string();
+        file = path;
     }
 
     std::string file;
@@ -79,6 +86,37 @@ TEST_F(WriteBackTest, WritesIntoTheFolderOfTheFileList)
     ASSERT_EQ(Run("OCRGNRFMTBK2;K6464K;MNUSAV."), 0);
     const std::string bytes = ReadFileBytes(file.c_str());
     EXPECT_NE(bytes.find("<Format><Row>dd</Row></Format>\r\n</GenericFormat>\r\n"), std::string::npos);
+}
+
+// A file name with a character outside ASCII, in the narrow encoding the library's paths use
+// (the ANSI code page on Windows); empty when the code page has none of the candidates.
+std::string NonAsciiName()
+{
+#if defined(_WIN32)
+    for (const wchar_t* c : {L"\u20ac", L"\u65e5", L"\u00e9"}) {
+        char narrow[8] = {};
+        BOOL lossy = FALSE;
+        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, c, 1, narrow, sizeof narrow - 1,
+                                          nullptr, &lossy);
+        if (n > 0 && !lossy)
+            return std::string("generic_") + narrow + ".xml";
+    }
+    return {};
+#else
+    return "generic_\xe6\x97\xa5.xml";
+#endif
+}
+
+TEST_F(WriteBackTest, ReplacesAFileWhoseNameIsNotAscii)
+{
+    const std::string name = NonAsciiName();
+    if (name.empty())
+        GTEST_SKIP() << "no non-ASCII character in this code page";
+    AttachFormatFile("", name.c_str());
+    ASSERT_EQ(Run("OCRGNRFMTBK2;K6464K;MNUSAV."), 0);
+    EXPECT_NE(ReadFileBytes(name.c_str()).find("<Format><Row>dd</Row></Format>\r\n</GenericFormat>"),
+              std::string::npos);
+    EXPECT_EQ(ReadFileBytes((name + ".tmp").c_str()), "");  // no temporary file left behind
 }
 
 TEST_F(WriteBackTest, WithoutAStopOrADeliveredSetNothingIsWritten)
