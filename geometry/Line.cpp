@@ -325,14 +325,18 @@ int32_t Line::FitLeastSquares(const Point* points, int32_t n, Point ref, Line& o
         const int64_t dy = int64_t{points[i].y} - ref.y;
         sx += dx;
         sy += dy;
-        sxx += static_cast<double>(dx * dx);
-        syy += static_cast<double>(dy * dy);
-        sxy += static_cast<double>(dx * dy);
+        // The differences are exact doubles, so each product is the 64-bit product rounded once,
+        // as its conversion would be, without overflowing for points 2^32 apart.
+        const double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
+        sxx += fx * fx;
+        syy += fy * fy;
+        sxy += fx * fy;
     }
     const double dn = n;
-    const double cxx = dn * sxx - static_cast<double>(MulWrap(sx, sx));
-    const double cyy = dn * syy - static_cast<double>(MulWrap(sy, sy));
-    const double cxy = dn * sxy - static_cast<double>(MulWrap(sx, sy));
+    const double fsx = static_cast<double>(sx), fsy = static_cast<double>(sy);
+    const double cxx = dn * sxx - fsx * fsx;
+    const double cyy = dn * syy - fsy * fsy;
+    const double cxy = dn * sxy - fsx * fsy;
     int64_t m, offset;
     int32_t kind;
     if (std::fabs(cyy) < std::fabs(cxx)) {
@@ -364,9 +368,11 @@ int32_t Line::FitIntegerSums(const Point* points, int32_t n, Point ref, Line& ou
         const int64_t dy = int64_t{points[i].y} - ref.y;
         sx += dx;
         sy += dy;
-        sxx = AddWrap(sxx, dx * dx);
-        syy = AddWrap(syy, dy * dy);
-        sxy = AddWrap(sxy, dx * dy);
+        // Wrapping products: the covariances below come out exact whenever they fit, even when
+        // the sums of squares of points far from ref do not.
+        sxx = AddWrap(sxx, MulWrap(dx, dx));
+        syy = AddWrap(syy, MulWrap(dy, dy));
+        sxy = AddWrap(sxy, MulWrap(dx, dy));
     }
     const int64_t cxx = SubWrap(MulWrap(n, sxx), MulWrap(sx, sx));
     const int64_t cyy = SubWrap(MulWrap(n, syy), MulWrap(sy, sy));

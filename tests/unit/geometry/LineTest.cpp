@@ -234,3 +234,23 @@ TEST(Line, FitsAgreeAndRejectDegenerateInput)
     for (const Point& p : pts)
         EXPECT_EQ(Line::Distance(a, p), 0);
 }
+
+TEST(Line, FitsOfPointsFarFromTheirReference)
+{
+    // Points 2^32 - 1 units right of the reference: the squares of the differences leave 64
+    // bits, yet the covariances stay small. Mean y 64 and no covariance: slope 0, offset
+    // 1024 * 64.
+    const Point ref{INT32_MIN, 0};
+    const Point far[] = {{INT32_MAX, 60}, {INT32_MAX - 32, 68}, {INT32_MAX - 64, 68}, {INT32_MAX - 96, 60}};
+    Line l;
+    ASSERT_EQ(Line::FitIntegerSums(far, 4, ref, l), 0);
+    EXPECT_EQ(l.kind, 0);
+    EXPECT_EQ(l.slope, 0);
+    EXPECT_EQ(l.offset, 65536);
+    EXPECT_EQ(l.ref, ref);
+    // The double-precision fit loses the covariances to rounding this far out, but its sums
+    // stay defined.
+    Line d;
+    const int32_t status = Line::FitLeastSquares(far, 4, ref, d);
+    EXPECT_TRUE(status == 0 || status == 1);
+}
