@@ -163,7 +163,9 @@ bool OcrGlyphImage::IsNearListedPoint(const GlyphFeaturePoints& list, Point cell
     for (int32_t i = 0; i < count; ++i) {
         const int64_t dx = int64_t{list.points[i].x} - cell.x;
         const int64_t dy = int64_t{list.points[i].y} - cell.y;
-        if (dx * dx + dy * dy < 4)
+        // For whole cells dx^2 + dy^2 < 4 means |dx| <= 1 and |dy| <= 1; tested so, the squares
+        // of cells far apart cannot overflow.
+        if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1)
             return true;
     }
     return false;

@@ -154,6 +154,21 @@ TEST(GlyphImage, FeatureListsHoldFivePointsAndMergeNeighbours)
         EXPECT_EQ(OcrGlyphImage::AddFeaturePoint(list, Point{3 * i, 0}), 0);
     EXPECT_EQ(OcrGlyphImage::AddFeaturePoint(list, Point{1, 0}), 1);  // full, even next to a point
     EXPECT_EQ(list.count, 5);
+
+    struct Near {
+        Point held, cell;
+        bool near;
+    } nearCases[] = {
+        {{4, 4}, {4, 4}, true},   {{4, 4}, {5, 3}, true},  {{4, 4}, {6, 4}, false},
+        {{4, 4}, {5, 6}, false},  {{INT32_MAX, 0}, {INT32_MIN, 0}, false},
+        {{0, INT32_MIN}, {1, INT32_MAX}, false},
+    };
+    for (const Near& c : nearCases) {
+        GlyphFeaturePoints one;
+        one.points[0] = c.held;
+        one.count = 1;
+        EXPECT_EQ(OcrGlyphImage::IsNearListedPoint(one, c.cell), c.near) << c.cell.x << "," << c.cell.y;
+    }
 }
 
 TEST(GlyphImage, BranchAndBlockCrossings)
