@@ -58,12 +58,16 @@ int32_t MaxNorm(Point v)
 
 /*
  * VectorLength: trunc(sqrt(((x^2 + y^2) / 32) * 0.03125) * 32) in double precision: the length
- * in 1/32 pixel, the squared length truncated once before the root.
+ * in 1/32 pixel, the squared length truncated once before the root. A length beyond the 32-bit
+ * range (a vector near the corners of the coordinate range) saturates.
  */
 int32_t VectorLength(Point v)
 {
     const double q = static_cast<double>(SumOfSquaresOver32(v.x, v.y));
-    return static_cast<int32_t>(std::sqrt(q * 0.03125) * 32.0);
+    const double length = std::sqrt(q * 0.03125) * 32.0;
+    if (length >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(length);
 }
 
 /*

@@ -49,6 +49,10 @@ TEST(Point, LengthsAndProducts)
     EXPECT_EQ(VectorLength({320, 240}), 400);
     EXPECT_EQ(VectorLength({-320, 240}), 400);
     EXPECT_EQ(VectorLength({1, 1}), 0);  // (1 + 1) / 32 truncates to 0 before the root
+    // Lengths past the 32-bit range saturate instead of wrapping to a negative length.
+    EXPECT_EQ(VectorLength({INT32_MAX, 0}), INT32_MAX);  // the root lands exactly on 2^31 - 1
+    EXPECT_EQ(VectorLength({INT32_MIN, INT32_MIN}), INT32_MAX);
+    EXPECT_EQ(VectorLength({INT32_MAX, -(1 << 30)}), INT32_MAX);
     EXPECT_EQ(VectorLengthSquared({-32, 64}), 160);
     EXPECT_EQ(PointDistanceSquared({0, 0}, {-40, 0}), 50);
     EXPECT_EQ(PointDistanceSquared({INT32_MIN, 0}, {INT32_MAX, 0}),
