@@ -169,6 +169,16 @@ TEST(RunTiffCommand, MessageFromAFileIsCutAt4000Bytes) {
     EXPECT_EQ(r.out.substr(0, 4016), "INPUT MESSAGE: " + std::string(4000, '7') + "\n");
     EXPECT_FALSE(r.wroteFile);
 
+    // A NUL in a message file is a message byte (only a text export's NUL ends its text).
+    if (std::FILE* f = std::fopen("nul.txt", "wb")) {
+        std::fwrite("AB\0CD", 1, 5, f);
+        std::fclose(f);
+    }
+    const ToolRun nul = RunTiff({"", "nul.txt", "/l"});
+    EXPECT_EQ(nul.status, 0);
+    const std::string listed = std::string("INPUT MESSAGE: AB") + '\0' + "CD\nBEST PATTERN: 2B1U2\n";
+    EXPECT_EQ(nul.out.substr(0, listed.size()), listed);
+
     if (std::FILE* f = std::fopen("empty.txt", "wb")) std::fclose(f);
     const ToolRun empty = RunTiff({"", "empty.txt"});
     EXPECT_EQ(empty.status, 1);
