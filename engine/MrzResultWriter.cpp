@@ -48,11 +48,15 @@ public:
         Element(tag, text);
     }
 
-    void ValueAndCheckDigit(const char* tag, const char* value, char checkDigit)
+    // A CD element holding one check-digit character.
+    void WriteXmlCheckDigit(char checkDigit) { CharElement("CD", checkDigit); }
+
+    // An element with the children Value and CD.
+    void WriteXmlValueAndCheckDigit(const char* tag, const char* value, char checkDigit)
     {
         Open(tag);
         Element("Value", value);
-        CharElement("CD", checkDigit);
+        WriteXmlCheckDigit(checkDigit);
         Close(tag);
     }
 
@@ -233,7 +237,7 @@ int32_t WriteMrzXml(const ITravelDocument& document, char* destination, int32_t 
     out.Element("MrzType", MrzKindName(document.GetKind()));
     out.Element("Issued", f.issuingState.text);
     out.Element("DocType", f.docType.text);
-    out.ValueAndCheckDigit("DocNumber", f.number.text, f.number.checkDigit);
+    out.WriteXmlValueAndCheckDigit("DocNumber", f.number.text, f.number.checkDigit);
     out.Open("Name");
     out.Element("Last", f.name.last);
     out.Element("Given", f.name.given);
@@ -241,16 +245,16 @@ int32_t WriteMrzXml(const ITravelDocument& document, char* destination, int32_t 
     out.Close("Name");
     out.Element("Sex", f.sex);
     out.Element("Nationality", f.nationality.text);
-    out.ValueAndCheckDigit("Birth", f.birth.text, f.birth.checkDigit);
-    out.ValueAndCheckDigit("Expiry", f.expiry.text, f.expiry.checkDigit);
+    out.WriteXmlValueAndCheckDigit("Birth", f.birth.text, f.birth.checkDigit);
+    out.WriteXmlValueAndCheckDigit("Expiry", f.expiry.text, f.expiry.checkDigit);
     for (int32_t i = 0; i < f.optionCount; ++i) {
         out.Open("Option");
         out.Element("Value", f.options[i].text);
         if (f.options[i].checkDigit != '\0')
-            out.CharElement("CD", f.options[i].checkDigit);
+            out.WriteXmlCheckDigit(f.options[i].checkDigit);
         out.Close("Option");
     }
-    out.CharElement("CD", f.composite);
+    out.WriteXmlCheckDigit(f.composite);
 
     MrzErrorList errors;
     document.GetErrors(errors);

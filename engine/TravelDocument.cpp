@@ -164,13 +164,13 @@ void TravelDocumentBase::GetSex(char out[2]) const
 }
 
 /*
- * ReadNumber
+ * ReadDocumentNumber
  *   assembled: receives the characters the number's check digit covers (room for 32)
  *   Returns their count. A number whose check-digit place holds '<' on a card (TD1, TD2) runs on
  *   into the first optional data field up to the character before its first filler, which is then
  *   its check digit; with no such character the number is the nine and cannot be valid.
  */
-int32_t TravelDocumentBase::ReadNumber(char* assembled, MrzNumberField& out) const
+int32_t TravelDocumentBase::ReadDocumentNumber(char* assembled, MrzNumberField& out) const
 {
     out = MrzNumberField();
     const char* number = Text(layout_->docNumber);
@@ -209,7 +209,7 @@ int32_t TravelDocumentBase::ReadNumber(char* assembled, MrzNumberField& out) con
 void TravelDocumentBase::GetDocNumber(MrzNumberField& out) const
 {
     char assembled[32];
-    ReadNumber(assembled, out);
+    ReadDocumentNumber(assembled, out);
 }
 
 /*
@@ -221,8 +221,16 @@ void TravelDocumentBase::GetDocNumber(MrzNumberField& out) const
  */
 void TravelDocumentBase::GetOption(MrzOptionField& out, int32_t index) const
 {
+    ParseMrzOption(layout_->options[layout_->optionCount == 2 && index != 0 ? 1 : 0], out);
+}
+
+/*
+ * ParseMrzOption: one optional-data field: its text without trailing fillers, its check digit
+ * (0 for the cards' fields) and whether it is valid.
+ */
+void TravelDocumentBase::ParseMrzOption(const MrzSpan& span, MrzOptionField& out) const
+{
     out = MrzOptionField();
-    const MrzSpan& span = layout_->options[layout_->optionCount == 2 && index != 0 ? 1 : 0];
     const char* field = Text(span);
     CopyTrimmed(out.text, field, span.length);
     if (layout_->personalNumberCd.length > 0) {
@@ -248,7 +256,7 @@ int32_t TravelDocumentBase::Parse()
 
     char assembled[32];
     MrzNumberField number;
-    const int32_t numberLength = ReadNumber(assembled, number);
+    const int32_t numberLength = ReadDocumentNumber(assembled, number);
     MrzCheckSum numberSum;
     AddCheckDigitSpan(numberSum, assembled, numberLength);
 

@@ -77,7 +77,8 @@ private:
     void GetDate(const MrzSpan& date, const MrzSpan& cd, MrzDateField& out) const;
     // The document number as the check digit covers it (continued into the optional data when the
     // layout allows), its length, and the record.
-    int32_t ReadNumber(char* assembled, MrzNumberField& out) const;
+    void ParseMrzOption(const MrzSpan& span, MrzOptionField& out) const;
+    int32_t ReadDocumentNumber(char* assembled, MrzNumberField& out) const;
 
     const MrzLayout* layout_;
     char lines_[kMaxLines][kMaxLineLength + 1] = {};

@@ -19,7 +19,7 @@ struct OcrExpirationSetting
     int32_t day = 0;          // work: 0 for a date without day
     int32_t inputFormat = 1;  // 0 Japanese era year, 1 Japanese common era, 2 European, 3 American
     int32_t outputFormat = 0; // 0 ISO 8601, 1 JIS X 0301
-    char dateText[11] = {};   // work: JIS X 0301 text of the last date
+    char dateText[11] = {};   // work: the last date's answer, ISO 8601 or JIS X 0301
     bool enableWithoutDate = true;
     bool enableWithDate = true;
     bool enableSingleDigitMonthDate = true;
