@@ -170,11 +170,11 @@ TEST(RunTiffCommand, MessageFromAFileIsCutAt4000Bytes) {
     EXPECT_FALSE(r.wroteFile);
 
     // A NUL in a message file is a message byte (only a text export's NUL ends its text).
-    if (std::FILE* f = std::fopen("nul.txt", "wb")) {
+    if (std::FILE* f = std::fopen("zero-byte.txt", "wb")) {
         std::fwrite("AB\0CD", 1, 5, f);
         std::fclose(f);
     }
-    const ToolRun nul = RunTiff({"", "nul.txt", "/l"});
+    const ToolRun nul = RunTiff({"", "zero-byte.txt", "/l"});
     EXPECT_EQ(nul.status, 0);
     const std::string listed = std::string("INPUT MESSAGE: AB") + '\0' + "CD\nBEST PATTERN: 2B1U2\n";
     EXPECT_EQ(nul.out.substr(0, listed.size()), listed);
