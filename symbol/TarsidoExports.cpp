@@ -31,13 +31,16 @@ VMR_EXPORT int32_t VMR_CALL VmrAztec_MenuBitmapWidth(const char* text, int32_t l
     return request.width;
 }
 
+// One function under two names: the height export is an alias of the width export. The alias
+// names the target's assembler name, which on 32-bit Windows carries the stdcall decoration.
 #if defined(_WIN32)
-VMR_EXPORT int32_t VMR_CALL VmrAztec_MenuBitmapHeight(const char* text, int32_t length) {
-    return VmrAztec_MenuBitmapWidth(text, length);
-}
+#define VMR_WIDTH_SYMBOL "VmrAztec_MenuBitmapWidth@8"
 #else
-__attribute__((alias("VmrAztec_MenuBitmapWidth"))) int32_t VmrAztec_MenuBitmapHeight(const char* text, int32_t length);
+#define VMR_WIDTH_SYMBOL "VmrAztec_MenuBitmapWidth"
 #endif
+VMR_EXPORT __attribute__((alias(VMR_WIDTH_SYMBOL))) int32_t VMR_CALL VmrAztec_MenuBitmapHeight(const char* text,
+                                                                                           int32_t length);
+#undef VMR_WIDTH_SYMBOL
 
 /*
  * VmrAztec_MenuByteArray
