@@ -5,17 +5,9 @@
 #include <memory>
 #include <new>
 
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "engine/BoundedText.h"
 #include "engine/TextFile.h"
+#include "platform/File.h"
 
 namespace Velmora::Menu {
 
@@ -29,27 +21,6 @@ int32_t FullPath(char* path, int32_t size, const char* folder, const char* name)
     if (folder && folder[0] != '\0')
         return JoinPath(path, size, folder, name);
     return CopyTextZ(path, size, name);
-}
-
-// Moves the file at from over the file at to, replacing it. The paths are handed to the system
-// as narrow texts, as the file was opened, so that a name outside ASCII means the same file.
-bool MoveOver(const char* from, const char* to)
-{
-#if defined(_WIN32)
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return std::rename(from, to) == 0;
-#endif
-}
-
-// Removes a file left behind (never a folder of that name).
-void RemoveFile(const char* path)
-{
-#if defined(_WIN32)
-    DeleteFileA(path);
-#else
-    unlink(path);
-#endif
 }
 
 // Reads the written file back and compares it with the set: a write error that shows only when
@@ -95,8 +66,8 @@ int32_t WriteBackFormatFile(const Ocr::OcrFormatSet& set, const Ocr::OcrFileList
         FullPath(temp, sizeof temp, list.folder, tempName))
         return 1;
     if (set.SaveXml(list.folder, tempName, list.formatTag) || !ReadsBack(set, list.folder, tempName) ||
-        !MoveOver(temp, target)) {
-        RemoveFile(temp);
+        !Platform::RenameOver(temp, target)) {
+        Platform::RemoveFile(temp);
         return 1;
     }
     return 0;

@@ -1,9 +1,44 @@
 #include "platform/File.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace Velmora::Platform {
+
+/*
+ * RenameOver (from, to): moves a file over another, replacing it. On Windows through
+ * MoveFileExA, whose narrow paths mean what fopen's mean (std::filesystem re-encodes them).
+ */
+bool RenameOver(const char* from, const char* to) {
+    if (from == nullptr || to == nullptr) return false;
+#if defined(_WIN32)
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from, to) == 0;
+#endif
+}
+
+/*
+ * RemoveFile (path): removes a file; a folder of that name is left alone.
+ */
+bool RemoveFile(const char* path) {
+    if (path == nullptr) return false;
+#if defined(_WIN32)
+    return DeleteFileA(path) != 0;
+#else
+    return unlink(path) == 0;
+#endif
+}
 
 /*
  * File (path, mode): opens the file in binary mode, for reading or for writing (created or

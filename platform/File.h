@@ -19,6 +19,13 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
+// Moves the file at `from` over the file at `to`, replacing it; false when it cannot. The paths
+// reach the system as narrow texts, as File opens them, so a name outside ASCII means the same
+// file in both calls.
+bool RenameOver(const char* from, const char* to);
+// Removes a file (never a folder of that name); false when nothing was removed.
+bool RemoveFile(const char* path);
+
 class File {
 public:
     enum class Mode { Read, Write };
