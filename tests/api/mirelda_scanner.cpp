@@ -7,27 +7,15 @@
 #include <string>
 
 #include "api/ApiLoader.h"
+#include "api/ScannerExports.h"
 #include "unit/scanner/CaptureScript.h"
 #include "unit/scanner/ScannerImage.h"
 #include "unit/scanner/ScannerPeer.h"
 
 namespace {
 
-using CodeFn = int32_t(VMR_CALL*)(void);
-using OpenFn = int32_t(VMR_CALL*)(const char*);
-using CloseFn = void(VMR_CALL*)(void);
-using DecodeFn = int32_t(VMR_CALL*)(char*, int32_t, const char*);
-
-struct Scanner {
-    OpenFn open = vmrtest::MireldaExport<OpenFn>("VmrOcr_OpenCommPort");
-    CloseFn close = vmrtest::MireldaExport<CloseFn>("VmrOcr_CloseCommPort");
-    CodeFn isClosed = vmrtest::MireldaExport<CodeFn>("VmrOcr_IsClosedCommPort");
-    CodeFn beep = vmrtest::MireldaExport<CodeFn>("VmrOcr_BeepGoodBuzzer");
-    DecodeFn xenon = vmrtest::MireldaExport<DecodeFn>("VmrOcr_DecodeWithXenon1900");
-    DecodeFn it4600 = vmrtest::MireldaExport<DecodeFn>("VmrOcr_DecodeWithIt4600");
-    DecodeFn decode = vmrtest::MireldaExport<DecodeFn>("VmrOcrDecode");
-    CodeFn errorCode = vmrtest::MireldaExport<CodeFn>("VmrOcrErrorCode");
-};
+using Scanner = vmrtest::ScannerExports;
+using DecodeFn = Scanner::DecodeFn;
 
 bool FileExists(const char* path) {
     std::FILE* f = std::fopen(path, "rb");
