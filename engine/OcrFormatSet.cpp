@@ -166,6 +166,19 @@ int32_t MinOverFormats(const OcrFormatSet& set, Query query)
     return best;
 }
 
+// The largest answer of the query over the set's formats, at least 0; 0 for an empty set.
+template <typename Query>
+int32_t MaxOverFormats(const OcrFormatSet& set, Query query)
+{
+    int32_t best = 0;
+    for (int32_t k = 0; k < set.count && k < OcrFormatSet::kMaxFormats; ++k) {
+        const int32_t n = query(set.formats[k]);
+        if (n > best)
+            best = n;
+    }
+    return best;
+}
+
 } // namespace
 
 /*
@@ -187,14 +200,12 @@ int32_t OcrFormatSet::GetMinRowLength() const
  */
 int32_t OcrFormatSet::GetMaxRowLength() const
 {
-    int32_t best = 0;
-    for (int32_t k = 0; k < count && k < kMaxFormats; ++k)
-        for (int32_t r = 0; r < formats[k].rows; ++r) {
-            const int32_t length = formats[k].RowLength(r);
-            if (length > best)
-                best = length;
-        }
-    return best;
+    return MaxOverFormats(*this, [](const OcrFormatElement& f) {
+        int32_t n = 0;
+        for (int32_t r = 0; r < f.rows; ++r)
+            n = f.RowLength(r) > n ? f.RowLength(r) : n;
+        return n;
+    });
 }
 
 /*
@@ -203,14 +214,12 @@ int32_t OcrFormatSet::GetMaxRowLength() const
  */
 int32_t OcrFormatSet::GetMaxGapCount() const
 {
-    int32_t best = 0;
-    for (int32_t k = 0; k < count && k < kMaxFormats; ++k)
-        for (int32_t p = 0; p < formats[k].positions; ++p) {
-            const int32_t n = formats[k].GetGapCount(p);
-            if (n > best)
-                best = n;
-        }
-    return best;
+    return MaxOverFormats(*this, [](const OcrFormatElement& f) {
+        int32_t n = 0;
+        for (int32_t p = 0; p < f.positions; ++p)
+            n = f.GetGapCount(p) > n ? f.GetGapCount(p) : n;
+        return n;
+    });
 }
 
 /*
