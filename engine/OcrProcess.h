@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "engine/OcrError.h"
+#include "base/OcrError.h"
 #include "menu/OcrMultiMenu.h"
 
 namespace Velmora::Ocr {

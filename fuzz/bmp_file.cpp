@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/BitmapImage.h"
+#include "base/BitmapImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Images whose headers ask for more than 4 M pixels are valid but only slow the search down.

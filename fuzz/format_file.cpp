@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "engine/OcrFormatSet.h"
+#include "text/OcrFormatSet.h"
 
 using Velmora::Ocr::OcrFormatSet;
 

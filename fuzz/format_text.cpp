@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/JudgeForMrz.h"
-#include "engine/OcrFormatSet.h"
-#include "menu/OcrGroupSet.h"
+#include "text/JudgeForMrz.h"
+#include "text/OcrFormatSet.h"
+#include "text/OcrGroupSet.h"
 
 using namespace Velmora::Ocr;
 

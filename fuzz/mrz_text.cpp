@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/MrzParser.h"
-#include "menu/OcrMrzSetting.h"
+#include "text/MrzParser.h"
+#include "text/OcrMrzSetting.h"
 
 using namespace Velmora::Ocr::OcrMrzParser;
 

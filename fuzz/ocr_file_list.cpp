@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "engine/OcrFileList.h"
+#include "base/OcrFileList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string name = "fuzz_ocr_files_" + std::to_string(getpid()) + ".txt";

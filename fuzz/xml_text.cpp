@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/FileHeader.h"
-#include "engine/TextFile.h"
-#include "engine/XmlDocument.h"
+#include "base/FileHeader.h"
+#include "base/TextFile.h"
+#include "base/XmlDocument.h"
 
 namespace {
 

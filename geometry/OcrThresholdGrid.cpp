@@ -7,7 +7,7 @@
 #include "geometry/GeometryWork.h"
 #include "geometry/HistogramThreshold.h"
 #include "geometry/OrderStatistics.h"
-#include "rows/OcrPatch.h"
+#include "geometry/OcrPatch.h"
 
 namespace Velmora::Ocr {
 

@@ -1,7 +1,7 @@
 // "OCRDBG": answer header, XML answer, diagnostics switches and the menu mode.
 #pragma once
 
-#include "menu/OcrCommonSetting.h"
+#include "settings/OcrCommonSetting.h"
 #include "menu/TableMenu.h"
 
 namespace Velmora::Menu {

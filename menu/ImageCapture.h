@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/BitmapImage.h"
+#include "base/BitmapImage.h"
 
 namespace Velmora {
 

@@ -1,7 +1,7 @@
 // "OCRIMG": regions of interest and the aimer window.
 #pragma once
 
-#include "menu/OcrImageSetting.h"
+#include "settings/OcrImageSetting.h"
 #include "menu/TableMenu.h"
 
 namespace Velmora::Menu {

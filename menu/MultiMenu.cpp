@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/BoundedText.h"
+#include "base/BoundedText.h"
 #include "menu/MenuTable.h"
 #include "platform/File.h"
 

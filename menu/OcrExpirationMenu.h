@@ -1,7 +1,7 @@
 // "OCREXP": the settings of the expiration-date kind.
 #pragma once
 
-#include "menu/OcrExpirationSetting.h"
+#include "text/OcrExpirationSetting.h"
 #include "menu/TableMenu.h"
 
 namespace Velmora::Menu {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "menu/FormatSetMenu.h"
-#include "menu/OcrGenericSetting.h"
+#include "settings/OcrGenericSetting.h"
 
 namespace Velmora::Menu {
 

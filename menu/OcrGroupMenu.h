@@ -2,7 +2,7 @@
 #pragma once
 
 #include "menu/BlockMenu.h"
-#include "menu/OcrGroupSet.h"
+#include "text/OcrGroupSet.h"
 
 namespace Velmora::Menu {
 

@@ -2,7 +2,7 @@
 // OCR menu of the root.
 #pragma once
 
-#include "menu/OcrCommonSetting.h"
+#include "settings/OcrCommonSetting.h"
 #include "menu/TableMenu.h"
 
 namespace Velmora::Menu {

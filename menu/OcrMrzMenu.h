@@ -1,7 +1,7 @@
 // "OCRMRZ": the settings of the MRZ kind.
 #pragma once
 
-#include "menu/OcrMrzSetting.h"
+#include "text/OcrMrzSetting.h"
 #include "menu/TableMenu.h"
 
 namespace Velmora::Menu {

@@ -1,27 +1,27 @@
 // The library's root settings menu: the ten OCR menus and every settings record they write.
 #pragma once
 
-#include "engine/OcrFileList.h"
+#include "base/OcrFileList.h"
 #include "menu/DebugMenu.h"
 #include "menu/ImageMenu.h"
 #include "menu/MultiMenu.h"
-#include "menu/OcrCommonSetting.h"
+#include "settings/OcrCommonSetting.h"
 #include "menu/OcrExpirationMenu.h"
-#include "menu/OcrExpirationSetting.h"
+#include "text/OcrExpirationSetting.h"
 #include "menu/OcrGenericMenu.h"
-#include "menu/OcrGenericSetting.h"
+#include "settings/OcrGenericSetting.h"
 #include "menu/OcrGroupMenu.h"
-#include "menu/OcrGroupSet.h"
-#include "menu/OcrImageSetting.h"
+#include "text/OcrGroupSet.h"
+#include "settings/OcrImageSetting.h"
 #include "menu/OcrMenu.h"
 #include "menu/OcrMrzMenu.h"
-#include "menu/OcrMrzSetting.h"
+#include "text/OcrMrzSetting.h"
 #include "menu/OcrMyNumberMenu.h"
-#include "menu/OcrMyNumberSetting.h"
+#include "settings/OcrMyNumberSetting.h"
 #include "menu/OcrRowsMenu.h"
-#include "menu/OcrRowsSetting.h"
+#include "settings/OcrRowsSetting.h"
 #include "menu/OcrVoucherMenu.h"
-#include "menu/OcrVoucherSetting.h"
+#include "settings/OcrVoucherSetting.h"
 
 namespace Velmora::Menu {
 

@@ -1,7 +1,7 @@
 // "OCRMYN": the settings of the My Number kind.
 #pragma once
 
-#include "menu/OcrMyNumberSetting.h"
+#include "settings/OcrMyNumberSetting.h"
 #include "menu/TableMenu.h"
 
 namespace Velmora::Menu {

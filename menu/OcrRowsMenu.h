@@ -2,7 +2,7 @@
 #pragma once
 
 #include "menu/BlockMenu.h"
-#include "menu/OcrRowsSetting.h"
+#include "settings/OcrRowsSetting.h"
 
 namespace Velmora::Menu {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "menu/FormatSetMenu.h"
-#include "menu/OcrVoucherSetting.h"
+#include "settings/OcrVoucherSetting.h"
 
 namespace Velmora::Menu {
 

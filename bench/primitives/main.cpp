@@ -21,7 +21,7 @@
 #include "geometry/Point.h"
 #include "geometry/ProfileSampling.h"
 #include "geometry/Quad.h"
-#include "rows/OcrContour.h"
+#include "chars/OcrContour.h"
 
 using namespace Velmora::Ocr;
 using vmrbench::kLabelHeight;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/OcrProcess.h"
-#include "engine/SerialNumberCheck.h"
+#include "text/SerialNumberCheck.h"
 #include "platform/Export.h"
 
 using namespace Velmora::Ocr;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "FileBytes.h"
-#include "engine/OcrRowsFormat.h"
-#include "menu/OcrRowsResult.h"
+#include "text/OcrRowsFormat.h"
+#include "settings/OcrRowsResult.h"
 
 using Velmora::Menu::OcrRowsResult;
 using Velmora::Ocr::OcrRowsFormat;

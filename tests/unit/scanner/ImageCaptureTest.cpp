@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/BitmapImage.h"
+#include "base/BitmapImage.h"
 #include "menu/ImageCapture.h"
 #include "menu/SerialLink.h"
 #include "unit/scanner/CaptureScript.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "menu/ImageRegion.h"
+#include "settings/ImageRegion.h"
 
 using namespace Velmora;
 using Velmora::Menu::OcrImageSetting;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/OcrExpirationDate.h"
-#include "menu/OcrExpirationSetting.h"
+#include "text/OcrExpirationDate.h"
+#include "text/OcrExpirationSetting.h"
 
 using Velmora::Menu::OcrExpirationSetting;
 using namespace Velmora::Ocr;

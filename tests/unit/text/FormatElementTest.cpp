@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/JudgeForMrz.h"
-#include "engine/OcrFormatElement.h"
-#include "menu/OcrGroupSet.h"
+#include "text/JudgeForMrz.h"
+#include "text/OcrFormatElement.h"
+#include "text/OcrGroupSet.h"
 
 using namespace Velmora::Ocr;
 using Velmora::Menu::OcrGroupSet;

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/OcrFormatSet.h"
+#include "text/OcrFormatSet.h"
 #include "platform/File.h"
 
 using namespace Velmora::Ocr;

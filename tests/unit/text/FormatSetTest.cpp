@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/JudgeForMrz.h"
-#include "engine/OcrFormatSet.h"
+#include "text/JudgeForMrz.h"
+#include "text/OcrFormatSet.h"
 
 using namespace Velmora::Ocr;
 

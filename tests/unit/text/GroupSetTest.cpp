@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/OcrGroupSet.h"
+#include "text/OcrGroupSet.h"
 
 using Velmora::Menu::OcrGroupSet;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "MrzSpecimens.h"
-#include "engine/MrzParser.h"
-#include "engine/MrzResultWriter.h"
-#include "menu/OcrMrzSetting.h"
+#include "text/MrzParser.h"
+#include "text/MrzResultWriter.h"
+#include "text/OcrMrzSetting.h"
 
 using namespace Velmora::Ocr::OcrMrzParser;
 using Velmora::Menu::OcrMrzSetting;

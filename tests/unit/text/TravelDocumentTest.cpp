@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "MrzSpecimens.h"
-#include "engine/MrzCountryCodes.h"
-#include "engine/MrzRules.h"
-#include "engine/TravelDocument.h"
+#include "text/MrzCountryCodes.h"
+#include "text/MrzRules.h"
+#include "text/TravelDocument.h"
 
 using namespace Velmora::Ocr::OcrMrzParser;
 
