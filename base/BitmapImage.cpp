@@ -193,8 +193,8 @@ int32_t LoadBitmapFile(BitmapImage& image, const char* path) {
  * SaveBitmapFile (image, path): writes the image as a BMP file: the headers as the image holds
  * them, a grey palette whose entry i is four bytes equal to i, and at bfOffBits the rows, the
  * bottom row first, each padded with zero bytes to a multiple of 4. The palette has biClrUsed
- * entries (256 when 0), at most 256. Rows that would start inside the headers or the palette
- * start right after it, and bfOffBits says so. An image whose bit count is not 8 is written as
+ * entries (256 when 0), at most 256. Rows that would start inside the headers or the palette,
+ * or more than kMaxBitmapRowGap bytes after it, start right after it, and bfOffBits says so. An image whose bit count is not 8 is written as
  * an 8-bit file with headers to match. Returns 1 when the path is null or has kMaxBitmapPath
  * characters or more, the image does not hold width x height pixels, or the file cannot be
  * created; errors of the individual writes are not checked. The image is never changed.
@@ -220,9 +220,12 @@ int32_t SaveBitmapFile(const BitmapImage& image, const char* path) {
         header.biSizeImage = static_cast<uint32_t>(rowSize * h);
         header.bfSize = header.bfOffBits + header.biSizeImage;
     }
-    // Rows placed over the headers or the palette would leave a file that cannot be read back.
+    // Rows placed over the headers or the palette would leave a file that cannot be read back; a
+    // stored offset far past the palette would write gigabytes of nothing.
     const uint32_t rowsStart = static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize) + 4 * paletteEntries;
-    if (header.bfOffBits < rowsStart) header.bfOffBits = rowsStart;
+    if (header.bfOffBits < rowsStart || header.bfOffBits - rowsStart > kMaxBitmapRowGap) {
+        header.bfOffBits = rowsStart;
+    }
 
     uint8_t head[kFileHeaderSize + kInfoHeaderSize];
     Put16(head + 0, header.bfType);

@@ -13,6 +13,9 @@ inline constexpr int64_t kMaxBitmapPixels = int64_t{16384} * 16384;
 
 // Longest path, in characters, that the reader and the writer accept is one below this.
 inline constexpr int32_t kMaxBitmapPath = 256;
+// The largest gap SaveBitmapFile keeps between the palette and the rows (writers align rows to a
+// few hundred bytes at most); a larger stored offset is not taken over.
+inline constexpr uint32_t kMaxBitmapRowGap = 4096;
 
 struct BitmapImage {
     std::vector<uint8_t> pixels;  // width x height grey values, top row first, stride = width

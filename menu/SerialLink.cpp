@@ -105,7 +105,8 @@ int32_t SendScannerCommand(const char* text) {
  * 1 at the first byte that differs, on a failed read, for a null or empty text, when no port is
  * open, and - unless the flag is set - at the 101st empty poll of the wait (polls are 100 ms
  * apart and counted over the whole wait). Left Ctrl with Left Shift held closes the port and
- * returns 1, flag or not.
+ * returns 1, flag or not. Without a system key state the flag's wait ends too, at the empty poll
+ * after kTriggerPollLimit, as a time-out.
  */
 int32_t WaitCommandEcho(const char* text, bool waitForever) {
     if (text == nullptr) return 1;
@@ -113,6 +114,9 @@ int32_t WaitCommandEcho(const char* text, bool waitForever) {
     if (n == 0) return 1;
     size_t i = 0;
     int32_t empty = 0;
+    const int32_t limit = !waitForever                     ? kPollLimit
+                          : Platform::kHasSystemKeyState ? -1
+                                                         : kTriggerPollLimit;
     for (;;) {
         if (AbortKeysHeld()) {
             CloseSerialPort();
@@ -121,7 +125,7 @@ int32_t WaitCommandEcho(const char* text, bool waitForever) {
         if (!port.IsOpen()) return 1;
         uint32_t queued = 0;
         if (!port.QueuedInput(queued) || queued == 0) {
-            if (!waitForever && ++empty > kPollLimit) return 1;
+            if (limit >= 0 && ++empty > limit) return 1;
             Platform::PollSleep(kPollMilliseconds);
             continue;
         }

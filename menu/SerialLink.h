@@ -20,6 +20,9 @@ inline constexpr uint8_t kGs = 0x1D;
 inline constexpr int32_t kPollLimit = 100;
 // Pause between two polls, in milliseconds.
 inline constexpr uint32_t kPollMilliseconds = 100;
+// Where no key state can end a wait for ever (Linux), that wait ends after this many empty polls
+// (one minute): time enough for a person to pull the scanner's trigger.
+inline constexpr int32_t kTriggerPollLimit = 600;
 // Capacity of the receive buffer.
 inline constexpr int32_t kReceiveBufferSize = 10240;
 // ReadSerialByte's answer when the data stopped.

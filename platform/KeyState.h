@@ -10,6 +10,13 @@ namespace Velmora::Platform {
 inline constexpr int32_t kKeyLeftShift = 0xA0;
 inline constexpr int32_t kKeyLeftControl = 0xA2;
 
+// Whether the system has a key state that IsKeyHeld reads (false on Linux).
+#if defined(_WIN32)
+inline constexpr bool kHasSystemKeyState = true;
+#else
+inline constexpr bool kHasSystemKeyState = false;
+#endif
+
 bool IsKeyHeld(int32_t virtualKey);
 
 // Replaces the key test by a function of the caller's (tests); nullptr restores the real one.

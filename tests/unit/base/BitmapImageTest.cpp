@@ -269,15 +269,39 @@ TEST(BitmapImage, SavedColourImageReadsBackAsTheSameGrey) {
     EXPECT_EQ(im.biBitCount, 32);  // the saved image is not changed
 }
 
-TEST(BitmapImage, SaveKeepsRowsOutOfTheHeaders) {
-    BitmapImage im;
-    ASSERT_EQ(Decode(im, MakeBmp(BmpSpec{})), 0);
-    im.bfOffBits = 0;
-    ASSERT_EQ(SaveBitmapFile(im, "low.bmp"), 0);
-    BitmapImage back;
-    ASSERT_EQ(LoadBitmapFile(back, "low.bmp"), 0);
-    EXPECT_EQ(back.bfOffBits, 54u + 1024u);
-    EXPECT_EQ(back.pixels, im.pixels);
+// The stored pixel offset is kept for a gap of a few kilobytes after the palette; an offset inside
+// the headers, or one far beyond (a 1206-byte file claiming 0xFFFFFFF0), puts the rows right
+// behind the palette instead of writing a file of gigabytes.
+TEST(BitmapImage, SaveBoundsTheStoredPixelOffset) {
+    const struct {
+        uint32_t stored;
+        uint32_t written;
+    } cases[] = {
+        {0, 1078},
+        {1077, 1078},
+        {1078 + 16, 1078 + 16},
+        {1078 + kMaxBitmapRowGap, 1078 + kMaxBitmapRowGap},
+        {1078 + kMaxBitmapRowGap + 1, 1078},
+        {0xFFFFFFF0u, 1078},
+    };
+    for (const auto& c : cases) {
+        BmpSpec s;
+        s.width = 64;
+        s.height = 2;
+        Bytes bytes = MakeBmp(s);
+        ASSERT_EQ(bytes.size(), 1206u);
+        Put(bytes, 10, c.stored, 4);
+        WriteFile("offset.bmp", bytes);
+        BitmapImage im;
+        ASSERT_EQ(LoadBitmapFile(im, "offset.bmp"), 0) << c.stored;
+        ASSERT_EQ(SaveBitmapFile(im, "saved.bmp"), 0) << c.stored;
+        const Bytes out = ReadFile("saved.bmp");
+        EXPECT_EQ(out.size(), c.written + 128u) << c.stored;
+        BitmapImage back;
+        ASSERT_EQ(LoadBitmapFile(back, "saved.bmp"), 0) << c.stored;
+        EXPECT_EQ(back.bfOffBits, c.written) << c.stored;
+        EXPECT_EQ(back.pixels, im.pixels) << c.stored;
+    }
 }
 
 TEST(BitmapImage, SaveRefusals) {

@@ -154,7 +154,7 @@ TEST_F(LinkTest, WaitForeverEndsOnlyWithTheAbortKeys) {
     Session s;
     ASSERT_TRUE(s.Connect());
     s.Run([](ScannerPeer& p) { p.ExpectCommand("IMGSNP1T."); });
-    Hooks::keysFromSleep = 250;  // well past the limit of the counted waits
+    Hooks::keysFromSleep = 250;  // past the limit of the counted waits, before the trigger bound
     EXPECT_EQ(SendCommandAndWait("IMGSNP1T.", true), 1);
     EXPECT_EQ(Hooks::sleeps, 250);
     // The abort closed the port: the next command fails until the port is opened again.
@@ -162,6 +162,19 @@ TEST_F(LinkTest, WaitForeverEndsOnlyWithTheAbortKeys) {
     EXPECT_EQ(SendSynCommand(0x07), 1);
     s.Finish();
     EXPECT_TRUE(s.Peer().SawClose());
+}
+
+// A scanner that echoes nothing after the snap command: where no key can be held, the wait gives
+// up after a minute of empty polls, as a time-out, and leaves the port open.
+TEST_F(LinkTest, WaitForeverForASilentScannerEndsWithoutKeyState) {
+    ASSERT_FALSE(Velmora::Platform::kHasSystemKeyState);
+    Session s;
+    ASSERT_TRUE(s.Connect());
+    s.Run([](ScannerPeer& p) { p.ExpectCommand("IMGSNP1T."); });
+    EXPECT_EQ(SendCommandAndWait("IMGSNP1T.", true), 1);
+    EXPECT_EQ(Hooks::sleeps, kTriggerPollLimit);
+    EXPECT_TRUE(IsSerialPortOpen());
+    s.Finish();
 }
 
 TEST_F(LinkTest, AbortKeysEndACountedWaitAndCloseThePort) {
