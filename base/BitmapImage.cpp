@@ -194,10 +194,11 @@ int32_t LoadBitmapFile(BitmapImage& image, const char* path) {
  * them, a grey palette whose entry i is four bytes equal to i, and at bfOffBits the rows, the
  * bottom row first, each padded with zero bytes to a multiple of 4. The palette has biClrUsed
  * entries (256 when 0), at most 256. Rows that would start inside the headers or the palette,
- * or more than kMaxBitmapRowGap bytes after it, start right after it, and bfOffBits says so. An image whose bit count is not 8 is written as
- * an 8-bit file with headers to match. Returns 1 when the path is null or has kMaxBitmapPath
- * characters or more, the image does not hold width x height pixels, or the file cannot be
- * created; errors of the individual writes are not checked. The image is never changed.
+ * or more than kMaxBitmapRowGap bytes after it, start right after it, and bfOffBits says so. An
+ * image whose bit count is not 8 is written as an 8-bit file with headers to match. Returns 1
+ * when the path is null or has kMaxBitmapPath characters or more, the image does not hold
+ * width x height pixels, or the file cannot be created; errors of the individual writes are not
+ * checked. The image is never changed.
  */
 int32_t SaveBitmapFile(const BitmapImage& image, const char* path) {
     if (path == nullptr || TextLength(path) >= kMaxBitmapPath) return 1;

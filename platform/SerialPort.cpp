@@ -21,6 +21,7 @@ namespace Velmora::Platform {
 namespace {
 
 PollSleepFunction pollSleepOverride = nullptr;
+const SerialPortHooks* portHooks = nullptr;
 
 // Longest device path built from a port name, terminator included.
 constexpr size_t kPathCapacity = 512;
@@ -74,7 +75,7 @@ static_assert(sizeof(DCB) == 28, "the 32-bit DCB is 28 bytes");
  * (out) bytes, read timeouts of 1 ms between bytes and 1 ms per byte (no write timeout), and the
  * line settings. Any failed step closes what was opened and returns false.
  */
-bool SerialPort::Open(const char* name) {
+bool SerialPort::SystemOpen(const char* name) {
     Close();
     char path[kPathCapacity];
     if (name == nullptr || !JoinDevicePath(path, "\\\\.\\", name)) return false;
@@ -106,7 +107,7 @@ bool SerialPort::Open(const char* name) {
     return true;
 }
 
-void SerialPort::Close() {
+void SerialPort::SystemClose() {
     if (handle_ != 0) {
         CloseHandle(ToHandle(handle_));
         handle_ = 0;
@@ -117,7 +118,7 @@ void SerialPort::Close() {
  * QueuedInput (count out): the number of received bytes waiting in the driver (ClearCommError,
  * which also clears a pending line error). False when no port is open or the query fails.
  */
-bool SerialPort::QueuedInput(uint32_t& count) {
+bool SerialPort::SystemQueuedInput(uint32_t& count) {
     count = 0;
     if (handle_ == 0) return false;
     DWORD errors = 0;
@@ -131,7 +132,7 @@ bool SerialPort::QueuedInput(uint32_t& count) {
  * Read (destination, count, got out): one ReadFile of up to count bytes, bounded by the port's
  * timeouts. False when no port is open or the read fails.
  */
-bool SerialPort::Read(void* destination, uint32_t count, uint32_t& got) {
+bool SerialPort::SystemRead(void* destination, uint32_t count, uint32_t& got) {
     got = 0;
     if (handle_ == 0) return false;
     DWORD n = 0;
@@ -144,7 +145,7 @@ bool SerialPort::Read(void* destination, uint32_t count, uint32_t& got) {
  * Write (source, count, written out): one WriteFile. False when no port is open or the write
  * fails; written says how many bytes went out.
  */
-bool SerialPort::Write(const void* source, uint32_t count, uint32_t& written) {
+bool SerialPort::SystemWrite(const void* source, uint32_t count, uint32_t& written) {
     written = 0;
     if (handle_ == 0) return false;
     DWORD n = 0;
@@ -193,7 +194,7 @@ bool SetLineSettings(int fd) {
  * where the device allows it (a pseudo-terminal does not, which is no failure). False when the
  * device cannot be opened or configured; nothing stays open then.
  */
-bool SerialPort::Open(const char* name) {
+bool SerialPort::SystemOpen(const char* name) {
     Close();
     char path[kPathCapacity];
     if (name == nullptr) return false;
@@ -214,7 +215,7 @@ bool SerialPort::Open(const char* name) {
     return true;
 }
 
-void SerialPort::Close() {
+void SerialPort::SystemClose() {
     if (handle_ != 0) {
         close(ToFd(handle_));
         handle_ = 0;
@@ -225,7 +226,7 @@ void SerialPort::Close() {
  * QueuedInput (count out): the number of received bytes waiting (FIONREAD). False when no port is
  * open or the query fails.
  */
-bool SerialPort::QueuedInput(uint32_t& count) {
+bool SerialPort::SystemQueuedInput(uint32_t& count) {
     count = 0;
     if (handle_ == 0) return false;
     int queued = 0;
@@ -238,7 +239,7 @@ bool SerialPort::QueuedInput(uint32_t& count) {
  * Read (destination, count, got out): takes up to count of the bytes waiting, without blocking.
  * False when no port is open or the read fails.
  */
-bool SerialPort::Read(void* destination, uint32_t count, uint32_t& got) {
+bool SerialPort::SystemRead(void* destination, uint32_t count, uint32_t& got) {
     got = 0;
     if (handle_ == 0) return false;
     for (;;) {
@@ -256,7 +257,7 @@ bool SerialPort::Read(void* destination, uint32_t count, uint32_t& got) {
  * Write (source, count, written out): writes the bytes, waiting while the device's queue is full.
  * False when no port is open or the write fails; written says how many bytes went out.
  */
-bool SerialPort::Write(const void* source, uint32_t count, uint32_t& written) {
+bool SerialPort::SystemWrite(const void* source, uint32_t count, uint32_t& written) {
     written = 0;
     if (handle_ == 0) return false;
     const auto* bytes = static_cast<const uint8_t*>(source);
@@ -284,7 +285,48 @@ void PollSleep(uint32_t milliseconds) {
 
 #endif
 
-bool SerialPort::IsOpen() const { return handle_ != 0; }
+bool SerialPort::IsOpen() const { return handle_ != 0 || hooked_; }
+
+/*
+ * The port operations: the system's, or those of the hooks installed by SetSerialPortHooks (a
+ * port opened through hooks stays with them until it is closed).
+ */
+bool SerialPort::Open(const char* name) {
+    if (portHooks == nullptr) return SystemOpen(name);
+    Close();
+    hooked_ = portHooks->open(name);
+    return hooked_;
+}
+
+void SerialPort::Close() {
+    if (!hooked_) {
+        SystemClose();
+        return;
+    }
+    hooked_ = false;
+    if (portHooks != nullptr) portHooks->close();
+}
+
+bool SerialPort::QueuedInput(uint32_t& count) {
+    if (!hooked_) return SystemQueuedInput(count);
+    count = 0;
+    return portHooks != nullptr && portHooks->queuedInput(count);
+}
+
+bool SerialPort::Read(void* destination, uint32_t count, uint32_t& got) {
+    if (!hooked_) return SystemRead(destination, count, got);
+    got = 0;
+    return portHooks != nullptr && portHooks->read(destination, count, got);
+}
+
+bool SerialPort::Write(const void* source, uint32_t count, uint32_t& written) {
+    if (!hooked_) return SystemWrite(source, count, written);
+    written = 0;
+    return portHooks != nullptr && portHooks->write(source, count, written);
+}
+
+/* SetSerialPortHooks (hooks): ports opened from now on use the hooks; nullptr restores the system. */
+void SetSerialPortHooks(const SerialPortHooks* hooks) { portHooks = hooks; }
 
 /*
  * SetPollSleepFunction (function): PollSleep calls the function instead of sleeping; nullptr goes

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "menu/SerialLink.h"
+#include "platform/SerialPort.h"
 #include "unit/scanner/LinkHooks.h"
 
 using namespace Velmora;
@@ -24,6 +26,46 @@ TEST_F(LinkTest, EveryOperationFailsWithoutAPort) {
     EXPECT_EQ(ReadSerialByte(true), kNoMoreData);
     EXPECT_EQ(FlushSerialInput(), 0);
     EXPECT_EQ(Hooks::sleeps, 0);
+}
+
+// A port of the caller's: the link reads and writes through it, and a port it opened stays with it
+// until closed, even when the hooks are taken away before (the system port is never touched).
+struct PortScript {
+    static inline std::string in, out;
+    static inline int32_t opens = 0, closes = 0;
+    static bool Open(const char*) { return ++opens, true; }
+    static void Close() { ++closes; }
+    static bool Queued(uint32_t& n) { return n = static_cast<uint32_t>(in.size()), true; }
+    static bool Read(void* d, uint32_t n, uint32_t& got) {
+        got = std::min<uint32_t>(n, static_cast<uint32_t>(in.size()));
+        in.copy(static_cast<char*>(d), got);
+        in.erase(0, got);
+        return true;
+    }
+    static bool Write(const void* s, uint32_t n, uint32_t& written) {
+        out.append(static_cast<const char*>(s), n);
+        return written = n, true;
+    }
+};
+
+TEST_F(LinkTest, HookedPortCarriesTheLink) {
+    static const Platform::SerialPortHooks hooks{&PortScript::Open, &PortScript::Close, &PortScript::Queued,
+                                                 &PortScript::Read, &PortScript::Write};
+    PortScript::in = std::string("IMGDFT") + char(kAck) + ".";
+    PortScript::out.clear();
+    PortScript::opens = PortScript::closes = 0;
+    Platform::SetSerialPortHooks(&hooks);
+    ASSERT_EQ(OpenSerialPort("any name"), 0);
+    EXPECT_EQ(SendCommandAndWait("IMGDFT.", false), 0);
+    EXPECT_EQ(PortScript::out, (std::string{char(kSyn), 'M', char(kCr)} + "IMGDFT."));
+    Platform::SetSerialPortHooks(nullptr);
+    EXPECT_TRUE(IsSerialPortOpen());
+    EXPECT_EQ(WriteSerialByte(0x41), 1);  // the hooks are gone: nothing reaches a system port
+    CloseSerialPort();
+    EXPECT_FALSE(IsSerialPortOpen());
+    EXPECT_EQ(PortScript::opens, 1);
+    EXPECT_EQ(PortScript::closes, 0);
+    EXPECT_EQ(OpenSerialPort("any name"), 1);  // and opens are the system's again
 }
 
 TEST_F(LinkTest, PortsThatCannotBeOpenedLeaveNoneOpen) {
