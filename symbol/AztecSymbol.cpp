@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "symbol/AppendHeader.h"
 #include "symbol/MessageEncoder.h"
 #include "symbol/PatternSearch.h"
 #include "symbol/ReedSolomon.h"
@@ -13,33 +14,7 @@
 
 namespace Tarsido {
 
-/*
- * BuildAppendHeader
- *   The header every symbol of a structured-append sequence carries before its share of the
- *   message: a space, the append ID and a space when an ID is given, then the position letter and
- *   the count letter ('A' + count - 1). Empty for a single symbol.
- */
-void BuildAppendHeader(EncoderState& state, const SymbolOptions& options, char position) {
-    std::memset(state.header, 0, sizeof state.header);
-    if (options.symbolCount <= 1) return;
-    size_t n = 0;
-    const size_t idLength = strnlen(options.appendId, sizeof options.appendId - 1);
-    if (idLength > 0) {
-        state.header[n++] = ' ';
-        std::memcpy(state.header + n, options.appendId, idLength);
-        n += idLength;
-        state.header[n++] = ' ';
-    }
-    state.header[n++] = position;
-    state.header[n] = static_cast<char>('A' + options.symbolCount - 1);
-}
-
 namespace {
-
-void AdvanceAppendHeader(EncoderState& state) {
-    const size_t n = strnlen(state.header, sizeof state.header);
-    if (n >= 2) ++state.header[n - 2];
-}
 
 // The data codewords must be countable by the mode message's field (less its menu bit).
 bool CountFitsModeMessage(const EncoderState& state, const SymbolOptions& options) {

@@ -9,7 +9,6 @@
 
 namespace Tarsido {
 
-void BuildAppendHeader(EncoderState& state, const SymbolOptions& options, char position);
 int64_t EncodeAztecSymbol(SymbolOptions& options, SymbolBitmap& bitmap, int32_t draw, int32_t listing);
 
 }  // namespace Tarsido
