@@ -41,19 +41,6 @@ Outcome Tiff(std::vector<std::string> args) {
     return {status, testing::internal::GetCapturedStdout()};
 }
 
-Outcome SaveMenuBitmap(const std::string& path) {
-    testing::internal::CaptureStdout();
-    const int32_t status = VmrAztec_SaveMenuBitmap("ABC", 3, path.data(), static_cast<int32_t>(path.size()));
-    return {status, testing::internal::GetCapturedStdout()};
-}
-
-bool Exists(const std::string& path) {
-    std::error_code e;
-    return fs::symlink_status(path, e).type() != fs::file_type::not_found;
-}
-
-bool StartsWithUsage(const std::string& out) { return out.rfind("\nCommand line: \"", 0) == 0; }
-
 TEST(FailedOutput, MessageFileThatIsAFolderCannotBeOpened) {
     fs::create_directories("message-folder");
     const Outcome r = Tiff({"", "message-folder"});
@@ -72,6 +59,19 @@ TEST(FailedOutput, TiffNameThatIsAFolderCannotBeOpened) {
 }
 
 #if !defined(_WIN32)
+
+Outcome SaveMenuBitmap(const std::string& path) {
+    testing::internal::CaptureStdout();
+    const int32_t status = VmrAztec_SaveMenuBitmap("ABC", 3, path.data(), static_cast<int32_t>(path.size()));
+    return {status, testing::internal::GetCapturedStdout()};
+}
+
+bool Exists(const std::string& path) {
+    std::error_code e;
+    return fs::symlink_status(path, e).type() != fs::file_type::not_found;
+}
+
+bool StartsWithUsage(const std::string& out) { return out.rfind("\nCommand line: \"", 0) == 0; }
 
 // A folder of the test's own under the system's temporary folder, removed with all it holds.
 class TempFolder {
