@@ -224,7 +224,8 @@ int32_t EncodeAndOutput(Tool tool, BitmapRequest* request, const char* fileName,
     s.options.messageLength = length;
 
     SymbolBitmap bitmap;
-    const int64_t bytes = EncodeAztecSymbol(s.options, bitmap, 0, 0);
+    SizedSymbol sized;
+    const int64_t bytes = EncodeAztecSymbol(s.options, bitmap, 0, 0, &sized);
     if (bytes == 0) {
         std::printf("Symbol Encoding Fails!\n");
         return 1;
@@ -243,7 +244,7 @@ int32_t EncodeAndOutput(Tool tool, BitmapRequest* request, const char* fileName,
     memory.bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
     if (memory.bits == nullptr) return 1;
     bitmap.bits = memory.bits;
-    if (EncodeAztecSymbol(s.options, bitmap, 1, s.listing) == 0) {
+    if (EncodeAztecSymbol(s.options, bitmap, 1, s.listing, &sized) == 0) {
         std::printf("Symbol Encoding Fails!\n");
         return 1;
     }

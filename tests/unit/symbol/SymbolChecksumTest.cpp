@@ -123,24 +123,34 @@ uint64_t Checksum(const SymbolBitmap& bitmap, const std::vector<uint8_t>& bits) 
     return h;
 }
 
-// The sizing pass, then the drawing pass, as the command front end runs them.
-std::string ChecksumLine(int32_t index, Request& q) {
+// The sizing pass, then the drawing pass: apart, or with the drawing pass taking over the sizing
+// pass's work as the command front end runs them.
+std::string DrawnLine(int32_t index, Request& q, bool handOver) {
     q.options.message = reinterpret_cast<const uint8_t*>(q.text.data());
     q.options.messageLength = static_cast<int32_t>(q.text.size());
     SymbolBitmap bitmap;
-    const int64_t bytes = EncodeAztecSymbol(q.options, bitmap, 0, 0);
+    SizedSymbol sized;
+    SizedSymbol* work = handOver ? &sized : nullptr;
+    const int64_t bytes = EncodeAztecSymbol(q.options, bitmap, 0, 0, work);
     std::vector<uint8_t> bits;
     int64_t drawn = 0;
     if (bytes > 0) {
         bits.assign(static_cast<size_t>(bytes), 0);
         bitmap.bits = bits.data();
-        drawn = EncodeAztecSymbol(q.options, bitmap, 1, 0);
+        drawn = EncodeAztecSymbol(q.options, bitmap, 1, 0, work);
     }
     char line[128];
     std::snprintf(line, sizeof line, "%d %d %d %lld %016llx", static_cast<int>(index), static_cast<int>(bitmap.width),
                   static_cast<int>(bitmap.height), static_cast<long long>(drawn),
                   static_cast<unsigned long long>(drawn > 0 ? Checksum(bitmap, bits) : 0));
     return line;
+}
+
+// The line of a request; both ways of running the passes must draw the same symbol.
+std::string ChecksumLine(int32_t index, Request& q) {
+    const std::string apart = DrawnLine(index, q, false);
+    const std::string handedOver = DrawnLine(index, q, true);
+    return apart == handedOver ? apart : apart + " / with the sizing pass's work " + handedOver;
 }
 
 constexpr int32_t kRequests = 4000;
