@@ -124,6 +124,26 @@ int32_t WriteSymbolBitmap(const char* path, const SymbolBitmap& bitmap, int32_t 
     return 0;
 }
 
+namespace {
+
+// The 16 pixel bytes of 8 modules at 2 pixels a module (the menu exports' X-dimension), for every
+// value of a bitmap byte.
+struct DoubledPixels {
+    uint8_t bytes[256][16] = {};
+    constexpr DoubledPixels() {
+        for (int32_t v = 0; v < 256; ++v) {
+            for (int32_t k = 0; k < 8; ++k) {
+                const uint8_t light = ((v >> (7 - k)) & 1) != 0 ? 0 : 1;
+                bytes[v][2 * k] = light;
+                bytes[v][2 * k + 1] = light;
+            }
+        }
+    }
+};
+constexpr DoubledPixels kDoubledPixels{};
+
+}  // namespace
+
 /*
  * FillPixelArray
  *   One byte per pixel, 0 dark and 1 light, module rows bottom first, each X times, W x X bytes a
@@ -132,18 +152,18 @@ int32_t WriteSymbolBitmap(const char* path, const SymbolBitmap& bitmap, int32_t 
 void FillPixelArray(const SymbolBitmap& bitmap, int32_t x, uint8_t* pixels) {
     if (!Drawable(bitmap, x) || pixels == nullptr) return;
     const int64_t width = PixelWidth(bitmap, x);
+    const int64_t wholeBytes = x == 2 ? bitmap.width / 8 : 0;  // modules taken 8 at a time
     uint8_t* out = pixels;
     for (int64_t my = bitmap.height - 1; my >= 0; --my) {
         uint8_t* first = out;
         const uint8_t* modules = bitmap.bits + my * BitmapRowBytes(bitmap);
-        for (int64_t mx = 0; mx < bitmap.width; ++mx) {
+        for (int64_t b = 0; b < wholeBytes; ++b) {
+            std::memcpy(out, kDoubledPixels.bytes[modules[b]], 16);
+            out += 16;
+        }
+        for (int64_t mx = 8 * wholeBytes; mx < bitmap.width; ++mx) {
             const uint8_t value = ((modules[mx / 8] >> (7 - mx % 8)) & 1) != 0 ? 0 : 1;
-            if (x == 2) {  // the menu exports' X-dimension: two stores, not a call
-                out[0] = value;
-                out[1] = value;
-            } else {
-                std::memset(out, value, static_cast<size_t>(x));
-            }
+            std::memset(out, value, static_cast<size_t>(x));
             out += x;
         }
         for (int32_t k = 1; k < x; ++k) {
