@@ -5,6 +5,12 @@
 // export with that command line; odd: the text exports with the message contents as the text.
 // X-dimensions and symbol heights are capped so that one run writes a bounded image. Every export
 // must answer with one of its documented results.
+//
+// Inputs must grow well past a few hundred bytes to reach the binary runs longer than 2078 bytes,
+// the cut of a message file at 4000 bytes and the refusal of a FileName of 2000 characters: the
+// target sets -max_len and -len_control itself (a flag given on the command line still wins).
+// Its files (the message file, "aztec.tif", the BMP) go to a temporary folder of its own, never
+// to the working folder, which is often the corpus.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +18,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "symbol/TarsidoExports.h"
 
@@ -61,11 +70,49 @@ void RunText(const std::string& text, uint8_t route) {
     Require(s == (width > 0 ? 0 : 1));
 }
 
+// The folder the target's files go to, and the way back to the working folder after each input.
+std::string g_folder;
+int g_workingFolder = -1;
+
+void RemoveFolder() {
+    for (const char* name : {kMessageFile, "fuzz.bmp", "aztec.tif"}) unlink((g_folder + "/" + name).c_str());
+    rmdir(g_folder.c_str());
+}
+
+// Runs one input's calls inside the target's own folder: the TIFF export writes "aztec.tif" in the
+// current folder, and a message file named by an absolute path would read as a command-line text.
+class InOwnFolder {
+public:
+    InOwnFolder() { Require(chdir(g_folder.c_str()) == 0); }
+    ~InOwnFolder() { Require(fchdir(g_workingFolder) == 0); }
+};
+
+// The length settings that let inputs grow to several thousand bytes at once, placed before the
+// caller's flags so that those override them.
+std::vector<char*>& Arguments(int argc, char** argv) {
+    static std::vector<std::string> defaults = {"-max_len=9000", "-len_control=0"};
+    static std::vector<char*> args;
+    args.assign(argv, argv + argc);
+    for (size_t i = 0; i < defaults.size(); ++i) args.insert(args.begin() + 1 + static_cast<std::ptrdiff_t>(i), defaults[i].data());
+    args.push_back(nullptr);
+    return args;
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The library's messages and usage texts would swamp the fuzzer's own output.
     Require(std::freopen("/dev/null", "w", stdout) != nullptr);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/fuzz-tarsido-XXXXXX";
+    Require(mkdtemp(pattern.data()) != nullptr);
+    g_folder = pattern;
+    g_workingFolder = open(".", O_RDONLY | O_DIRECTORY);
+    Require(g_workingFolder >= 0);
+    std::atexit(RemoveFolder);
+    std::vector<char*>& args = Arguments(*argc, *argv);
+    *argc = static_cast<int>(args.size() - 1);
+    *argv = args.data();
     return 0;
 }
 
@@ -78,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string command(begin, nul != nullptr ? nul : end);
     const std::string message = nul != nullptr ? std::string(nul + 1, end) : std::string();
 
+    const InOwnFolder inOwnFolder;
     if (route % 2 == 1) {
         RunText(message.empty() ? command : message, route);
         return 0;

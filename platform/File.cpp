@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -28,15 +29,65 @@ bool RenameOver(const char* from, const char* to) {
 #endif
 }
 
+#if defined(_WIN32)
+namespace {
+
+// The handle is an ordinary file on a disk: no folder, no device, no link (reparse point).
+bool IsRegularHandle(HANDLE handle) {
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(handle, &info) == 0) return false;
+    constexpr DWORD kNotRegular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    return (info.dwFileAttributes & kNotRegular) == 0;
+}
+
+}  // namespace
+#endif
+
 /*
- * RemoveFile (path): removes a file; a folder of that name is left alone.
+ * RemoveFile (path): removes the file only when the path itself names a regular file; a link is
+ * judged as a link (not followed) and never removed, nor is a folder, a device or a FIFO. On
+ * Windows the file is opened without following a reparse point, judged through that handle and
+ * deleted through it, so what is deleted is what was judged.
  */
 bool RemoveFile(const char* path) {
-    if (path == nullptr) return false;
+    if (path == nullptr || path[0] == '\0') return false;
 #if defined(_WIN32)
-    return DeleteFileA(path) != 0;
+    HANDLE handle = CreateFileA(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    bool removed = false;
+    if (IsRegularHandle(handle)) {
+        FILE_DISPOSITION_INFO disposition;
+        disposition.DeleteFile = TRUE;
+        removed = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+    }
+    CloseHandle(handle);
+    return removed;
 #else
+    struct stat info;
+    if (lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     return unlink(path) == 0;
+#endif
+}
+
+/*
+ * IsRegularFile (path): true when the path names a regular file, links followed as an open
+ * follows them; false for a folder, a device, a FIFO or a missing file. Asking never opens a FIFO
+ * (which would wait for a writer) nor reads from a device.
+ */
+bool IsRegularFile(const char* path) {
+    if (path == nullptr || path[0] == '\0') return false;
+#if defined(_WIN32)
+    HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool regular = IsRegularHandle(handle);
+    CloseHandle(handle);
+    return regular;
+#else
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 #endif
 }
 

@@ -23,8 +23,12 @@ inline constexpr char kPathSeparator = '/';
 // reach the system as narrow texts, as File opens them, so a name outside ASCII means the same
 // file in both calls.
 bool RenameOver(const char* from, const char* to);
-// Removes a file (never a folder of that name); false when nothing was removed.
+// Removes the file at path only when the path itself names a regular file: a folder, a device, a
+// FIFO or a symbolic link (which is not followed) stays. False when nothing was removed.
 bool RemoveFile(const char* path);
+// True when the path names a regular file, following links as an open does: a folder, a device
+// or a FIFO is no file to read a message from.
+bool IsRegularFile(const char* path);
 
 class File {
 public:

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "symbol/AppendHeader.h"
 #include "symbol/MessageEncoder.h"
 #include "symbol/PatternSearch.h"
 #include "symbol/ReedSolomon.h"
@@ -13,33 +14,7 @@
 
 namespace Tarsido {
 
-/*
- * BuildAppendHeader
- *   The header every symbol of a structured-append sequence carries before its share of the
- *   message: a space, the append ID and a space when an ID is given, then the position letter and
- *   the count letter ('A' + count - 1). Empty for a single symbol.
- */
-void BuildAppendHeader(EncoderState& state, const SymbolOptions& options, char position) {
-    std::memset(state.header, 0, sizeof state.header);
-    if (options.symbolCount <= 1) return;
-    size_t n = 0;
-    const size_t idLength = strnlen(options.appendId, sizeof options.appendId - 1);
-    if (idLength > 0) {
-        state.header[n++] = ' ';
-        std::memcpy(state.header + n, options.appendId, idLength);
-        n += idLength;
-        state.header[n++] = ' ';
-    }
-    state.header[n++] = position;
-    state.header[n] = static_cast<char>('A' + options.symbolCount - 1);
-}
-
 namespace {
-
-void AdvanceAppendHeader(EncoderState& state) {
-    const size_t n = strnlen(state.header, sizeof state.header);
-    if (n >= 2) ++state.header[n - 2];
-}
 
 // The data codewords must be countable by the mode message's field (less its menu bit).
 bool CountFitsModeMessage(const EncoderState& state, const SymbolOptions& options) {
@@ -93,7 +68,9 @@ Fit TryMessage(EncoderState& state, const SymbolOptions& options) {
 }
 
 // Encodes, checks and draws every symbol. False when a symbol does not keep two check words.
-bool DrawMessage(EncoderState& state, const SymbolOptions& options, SymbolBitmap& bitmap) {
+// `encoded`: the state already holds the codewords of a single symbol, as the sizing pass left
+// them at this size.
+bool DrawMessage(EncoderState& state, const SymbolOptions& options, SymbolBitmap& bitmap, bool encoded) {
     BuildAppendHeader(state, options, 'A');
     UseFieldOfLayers(state);
     if (state.listing != 0) ListErrorCorrection(state);
@@ -111,7 +88,7 @@ bool DrawMessage(EncoderState& state, const SymbolOptions& options, SymbolBitmap
         AdvanceAppendHeader(state);
     }
     if (options.symbolCount > 1 && FindBestPattern(state, options, kWholeMessageLimit) == 0) return false;
-    EncodeMessage(state, options);
+    if (!encoded) EncodeMessage(state, options);
     if (!SymbolHolds(state, options) || ComputeCheckWords(state) == 0) return false;
     if (state.listing != 0) ListCodewords(state);
     return true;
@@ -127,37 +104,61 @@ bool DrawMessage(EncoderState& state, const SymbolOptions& options, SymbolBitmap
  *   one (0: the default formula, then 24 %, 25 %, ... 99 %) until every symbol keeps at least two
  *   check words; fixed sizes and the rune are tried once. The options' level is restored; a rune
  *   sets the symbol count to 1. With listing 1 it prints the encoding steps.
+ *   `sized` (may be null) carries the sizing pass's work to the drawing pass of the same request:
+ *   a sizing pass fills it, a drawing pass without listing takes the single symbol's search, size
+ *   and codewords from it instead of working them out again. The two passes run the same
+ *   computation, so the symbol is the same either way.
  *   Returns the bitmap's size in bytes, 0 on failure (no size fits, malformed escape, no memory).
  */
-int64_t EncodeAztecSymbol(SymbolOptions& options, SymbolBitmap& bitmap, int32_t draw, int32_t listing) {
+int64_t EncodeAztecSymbol(SymbolOptions& options, SymbolBitmap& bitmap, int32_t draw, int32_t listing,
+                          SizedSymbol* sized) {
     if (listing != 0) ListInputMessage(options);
-    std::unique_ptr<EncoderState> work(new (std::nothrow) EncoderState());
+    const int32_t callerLevel = options.ecLevel;
+    const bool reuse = draw != 0 && listing == 0 && sized != nullptr && sized->state != nullptr &&
+                       options.symbolCount == 1;
+    std::unique_ptr<EncoderState> work;
+    if (reuse) work = std::move(sized->state);
+    else work.reset(new (std::nothrow) EncoderState());
     if (!work) return 0;
     EncoderState& state = *work;
     state.listing = listing;
-    const int32_t callerLevel = options.ecLevel;
 
     int32_t bits = 0;
-    if (options.ecLevel != kRuneLevel) {
-        state.messagePosition = 0;
-        if (FindBestPattern(state, options, kWholeMessageLimit) == 0) return 0;
-        if (listing != 0) ListBestPattern(state);
-        bits = state.count;
-    }
-
     int64_t result = 0;
-    for (;;) {
+    if (reuse) {
+        bits = sized->bits;
+        options.ecLevel = sized->level;
         result = ChooseSymbolSize(state, options, bitmap, bits);
-        if (result != 0 && state.layers > 0) {
-            const Fit fit = TryMessage(state, options);
-            if (fit == Fit::kSearchFailed) {
-                options.ecLevel = callerLevel;
-                return 0;
-            }
-            if (fit == Fit::kTooSmall) result = 0;
+    } else {
+        if (options.ecLevel != kRuneLevel) {
+            state.messagePosition = 0;
+            if (FindBestPattern(state, options, kWholeMessageLimit) == 0) return 0;
+            if (listing != 0) ListBestPattern(state);
+            bits = state.count;
         }
-        if (result != 0 || options.ecLevel >= 99) break;
-        options.ecLevel = options.ecLevel == 0 ? 24 : options.ecLevel + 1;
+        for (;;) {
+            result = ChooseSymbolSize(state, options, bitmap, bits);
+            if (result != 0 && state.layers > 0) {
+                const Fit fit = TryMessage(state, options);
+                if (fit == Fit::kSearchFailed) {
+                    options.ecLevel = callerLevel;
+                    return 0;
+                }
+                if (fit == Fit::kTooSmall) result = 0;
+            }
+            if (result != 0 || options.ecLevel >= 99) break;
+            options.ecLevel = options.ecLevel == 0 ? 24 : options.ecLevel + 1;
+        }
+    }
+    if (draw == 0 && sized != nullptr) {
+        sized->state.reset();
+        if (result != 0 && state.layers > 0 && options.symbolCount == 1) {
+            sized->bits = bits;
+            sized->level = options.ecLevel;
+            sized->state = std::move(work);
+        }
+        options.ecLevel = callerLevel;
+        return result;
     }
     if (result != 0 && listing != 0) ListSymbolSize(state, options, bitmap.width, bitmap.height, result);
 
@@ -166,7 +167,7 @@ int64_t EncodeAztecSymbol(SymbolOptions& options, SymbolBitmap& bitmap, int32_t 
             result = 0;
         } else {
             std::memset(bitmap.bits, 0, static_cast<size_t>(result));
-            if (state.layers > 0 && !DrawMessage(state, options, bitmap)) result = 0;
+            if (state.layers > 0 && !DrawMessage(state, options, bitmap, reuse)) result = 0;
         }
         if (result != 0) {
             DrawSymbol(state, options, bitmap);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/File.h"
 #include "symbol/AztecSymbol.h"
 #include "symbol/SymbolBitmap.h"
 #include "symbol/SymbolRaster.h"
@@ -12,6 +13,8 @@
 namespace Tarsido {
 
 namespace {
+
+namespace Platform = Velmora::Platform;
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -59,10 +62,11 @@ int32_t ParseCommandOptions(int32_t argc, const char* const* argv, CommandSettin
             case 'f': s.options.escape = 1; break;
             case 'h': s.symbolHeight = ParseNumber(rest); break;
             case 'i': {
+                // A space would end the ID inside the header, so a reader would see another ID.
                 const size_t n = strnlen(rest, kLongestAppendId + 1);
-                s.appendIdTooLong = n > static_cast<size_t>(kLongestAppendId);
+                s.appendIdRefused = n > static_cast<size_t>(kLongestAppendId) || std::memchr(rest, ' ', n) != nullptr;
                 std::memset(s.options.appendId, 0, sizeof s.options.appendId);
-                if (!s.appendIdTooLong) std::memcpy(s.options.appendId, rest, n);
+                if (!s.appendIdRefused) std::memcpy(s.options.appendId, rest, n);
                 break;
             }
             case 'l': s.listing = 1; break;
@@ -86,7 +90,8 @@ int32_t ParseCommandOptions(int32_t argc, const char* const* argv, CommandSettin
  *   Makes every check and prints the message of each that fails: the FileName, the error-correction
  *   level, the X-dimension or else the undercut (against the X-dimension; with a symbol height the
  *   undercut is checked against the derived X-dimension once the size is known), the dot dimension
- *   and the structured-append count and ID. Returns 0 when all pass, else 1.
+ *   and the structured-append count and ID (over 27 characters or holding a space). Returns 0 when
+ *   all pass, else 1.
  */
 int32_t CheckCommandSettings(const char* fileName, const CommandSettings& s) {
     int32_t status = 0;
@@ -109,7 +114,7 @@ int32_t CheckCommandSettings(const char* fileName, const CommandSettings& s) {
         std::printf("\nIllegal dot dimension!\n");
         status = 1;
     }
-    if (s.options.symbolCount < 1 || s.options.symbolCount > kMaxSymbolCount || s.appendIdTooLong) {
+    if (s.options.symbolCount < 1 || s.options.symbolCount > kMaxSymbolCount || s.appendIdRefused) {
         std::printf("\nIllegal Structured Append Value!\n");
         status = 1;
     }
@@ -156,21 +161,22 @@ void PrintUsage(Tool tool) {
 }
 
 // Reads the message: the FileName less its first character when it starts with '-' or '/', else
-// up to 4000 bytes of the file of that name. Returns its length, -1 when the file cannot be opened.
+// up to 4000 bytes of the file of that name. Only a regular file is read: a folder (which Linux
+// opens and reads as empty), a device or a FIFO cannot be opened as a message. Returns its length,
+// -1 when the file cannot be opened.
 int32_t LoadMessage(const char* fileName, uint8_t* buffer) {
     if (fileName[0] == '-' || fileName[0] == '/') {
         const size_t n = strnlen(fileName + 1, kMessageCapacity);
         std::memcpy(buffer, fileName + 1, n);
         return static_cast<int32_t>(n);
     }
-    std::FILE* file = std::fopen(fileName, "rb");
-    if (file == nullptr) {
+    Platform::File file;
+    if (Platform::IsRegularFile(fileName)) file = Platform::File(fileName, Platform::File::Mode::Read);
+    if (!file.IsOpen()) {
         std::printf("\nCan't Open \"%s\"\n", fileName);
         return -1;
     }
-    const size_t n = std::fread(buffer, 1, kMessageCapacity, file);
-    std::fclose(file);
-    return static_cast<int32_t>(n);
+    return static_cast<int32_t>(file.Read(buffer, kMessageCapacity));
 }
 
 // Work memory of one call, released on every path.
@@ -188,9 +194,7 @@ public:
 int32_t WriteOutput(Tool tool, BitmapRequest* request, const CommandSettings& s, const SymbolBitmap& bitmap,
                     int32_t x) {
     if (tool == Tool::kTiff) {
-        if (WriteTiffFile(x, s.undercut, s.dotDimension, bitmap) == 1) return 0;
-        std::printf("\nCan't Open \"%s\"\n", kTiffFileName);
-        return 1;
+        return WriteTiffFile(x, s.undercut, s.dotDimension, bitmap) == 1 ? 0 : 1;
     }
     switch (request->output) {
         case BitmapOutput::kWidth:
@@ -220,7 +224,8 @@ int32_t EncodeAndOutput(Tool tool, BitmapRequest* request, const char* fileName,
     s.options.messageLength = length;
 
     SymbolBitmap bitmap;
-    const int64_t bytes = EncodeAztecSymbol(s.options, bitmap, 0, 0);
+    SizedSymbol sized;
+    const int64_t bytes = EncodeAztecSymbol(s.options, bitmap, 0, 0, &sized);
     if (bytes == 0) {
         std::printf("Symbol Encoding Fails!\n");
         return 1;
@@ -239,7 +244,7 @@ int32_t EncodeAndOutput(Tool tool, BitmapRequest* request, const char* fileName,
     memory.bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
     if (memory.bits == nullptr) return 1;
     bitmap.bits = memory.bits;
-    if (EncodeAztecSymbol(s.options, bitmap, 1, s.listing) == 0) {
+    if (EncodeAztecSymbol(s.options, bitmap, 1, s.listing, &sized) == 0) {
         std::printf("Symbol Encoding Fails!\n");
         return 1;
     }

@@ -19,7 +19,7 @@ struct CommandSettings {
     int32_t dotDimension = 10; // thousandths of an inch
     int32_t listing = 0;
     int32_t plot = 0;
-    bool appendIdTooLong = false;
+    bool appendIdRefused = false;  // over 27 characters, or a space in it
 };
 
 // The output step of the bitmap tool, chosen by the export that runs it.

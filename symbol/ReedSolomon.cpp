@@ -71,37 +71,52 @@ int32_t ReedSolomonEncode(const GaloisField& field, const int32_t* data, int32_t
         dataCount + checkCount > field.size - 1) {
         return 0;
     }
-    // Generator polynomial, highest coefficient first (monic), kept as logarithms for the division.
-    std::array<int32_t, kCodewordCapacity + 1> g;  // entries 0..checkCount are set before use
+    // Generator polynomial, highest coefficient first (monic): g[0] = 1, g[1..k].
+    std::array<uint16_t, kCodewordCapacity + 1> g;  // entries 0..checkCount are set before use
     g[0] = 1;
     for (int32_t i = 1; i <= checkCount; ++i) {
         const int32_t root = field.exp[i];
-        g[static_cast<size_t>(i)] = GaloisMultiply(field, root, g[static_cast<size_t>(i - 1)]);
+        g[static_cast<size_t>(i)] = static_cast<uint16_t>(GaloisMultiply(field, root, g[static_cast<size_t>(i - 1)]));
         for (int32_t j = i - 1; j >= 1; --j) {
-            g[static_cast<size_t>(j)] ^= GaloisMultiply(field, root, g[static_cast<size_t>(j - 1)]);
+            const int32_t below = g[static_cast<size_t>(j - 1)];
+            if (below != 0) g[static_cast<size_t>(j)] ^= field.exp[field.log[below] + i];
         }
     }
-    constexpr int32_t kZero = -1;
-    for (int32_t j = 1; j <= checkCount; ++j) {
-        const int32_t c = g[static_cast<size_t>(j)];
-        g[static_cast<size_t>(j)] = c == 0 ? kZero : field.log[c];
+    // The division as a shift register of k words kept in a ring, so that a step moves no word:
+    // the register's first word sits at `start`. Coefficients as logarithms; a zero coefficient
+    // (which contributes nothing) points past the end of the doubled table's products.
+    constexpr uint16_t kZeroLog = 0xFFFF;
+    std::array<uint16_t, kCodewordCapacity> glog;
+    for (int32_t j = 0; j < checkCount; ++j) {
+        const int32_t c = g[static_cast<size_t>(j + 1)];
+        glog[static_cast<size_t>(j)] = c == 0 ? kZeroLog : field.log[c];
     }
-    for (int32_t j = 0; j < checkCount; ++j) checks[j] = 0;
+    bool zeroCoefficient = false;
+    for (int32_t j = 0; j < checkCount; ++j) zeroCoefficient |= glog[static_cast<size_t>(j)] == kZeroLog;
+    std::array<uint16_t, kCodewordCapacity> ring{};
+    const size_t k = static_cast<size_t>(checkCount);
+    size_t start = 0;
+    const int32_t mask = field.size - 1;
     for (int32_t d = 0; d < dataCount; ++d) {
-        const int32_t factor = (data[d] & (field.size - 1)) ^ checks[0];
-        if (factor == 0) {
-            for (int32_t j = 0; j + 1 < checkCount; ++j) checks[j] = checks[j + 1];
-            checks[checkCount - 1] = 0;
-            continue;
+        const int32_t factor = (data[d] & mask) ^ ring[start];
+        ring[start] = 0;
+        start = start + 1 == k ? 0 : start + 1;
+        if (factor == 0) continue;
+        const uint16_t* product = field.exp + field.log[factor];  // product[log c] = factor x c
+        const size_t tail = k - start;  // register words from start to the ring's end
+        if (!zeroCoefficient) {
+            uint16_t* upper = ring.data() + start;
+            for (size_t j = 0; j < tail; ++j) upper[j] = static_cast<uint16_t>(upper[j] ^ product[glog[j]]);
+            for (size_t j = tail; j < k; ++j) ring[j - tail] = static_cast<uint16_t>(ring[j - tail] ^ product[glog[j]]);
+        } else {
+            for (size_t j = 0; j < k; ++j) {
+                if (glog[j] == kZeroLog) continue;
+                uint16_t& word = ring[j < tail ? start + j : j - tail];
+                word = static_cast<uint16_t>(word ^ product[glog[j]]);
+            }
         }
-        const int32_t lf = field.log[factor];
-        for (int32_t j = 0; j + 1 < checkCount; ++j) {
-            const int32_t lg = g[static_cast<size_t>(j + 1)];
-            checks[j] = checks[j + 1] ^ (lg == kZero ? 0 : field.exp[lf + lg]);
-        }
-        const int32_t last = g[static_cast<size_t>(checkCount)];
-        checks[checkCount - 1] = last == kZero ? 0 : field.exp[lf + last];
     }
+    for (size_t j = 0; j < k; ++j) checks[j] = ring[start + j < k ? start + j : start + j - k];
     return 1;
 }
 

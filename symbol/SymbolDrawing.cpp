@@ -12,15 +12,23 @@ namespace {
 class CentredBitmap {
 public:
     CentredBitmap(SymbolBitmap& bitmap, const EncoderState& state)
-        : bitmap_(bitmap), row_(state.centreRow), column_(state.centreColumn) {}
+        : bitmap_(bitmap), row_(state.centreRow), column_(state.centreColumn), rowBytes_(BitmapRowBytes(bitmap)) {}
     void Put(int32_t row, int32_t column, bool dark) {
         SetModule(bitmap_, static_cast<int64_t>(column_) + column, static_cast<int64_t>(row_) + row, dark);
+    }
+    // Sets a module dark; modules outside the bitmap are ignored.
+    void Dark(int32_t row, int32_t column) {
+        const int64_t x = static_cast<int64_t>(column_) + column;
+        const int64_t y = static_cast<int64_t>(row_) + row;
+        if (x < 0 || y < 0 || x >= bitmap_.width || y >= bitmap_.height) return;
+        bitmap_.bits[y * rowBytes_ + x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
     }
 
 private:
     SymbolBitmap& bitmap_;
     int32_t row_;
     int32_t column_;
+    int64_t rowBytes_;
 };
 
 void DrawFinder(CentredBitmap& out, int32_t r) {
@@ -104,7 +112,11 @@ void DrawDataLayers(CentredBitmap& out, const EncoderState& state) {
     PlacementBits bits(state.codewords, words, m, CapacityBits(state.fullRange, layers) % m);
     int32_t offset[4 * 32 + 14];
     for (int32_t v = 0; v < n; ++v) offset[v] = LayoutOffset(v, n, full);
-    auto put = [&](int32_t vr, int32_t vc) { out.Put(offset[vr], offset[vc], bits.Next()); };
+    // The layers' modules are still light (the bitmap is cleared and nothing else is drawn on
+    // them), so only the dark ones are set.
+    auto put = [&](int32_t vr, int32_t vc) {
+        if (bits.Next()) out.Dark(offset[vr], offset[vc]);
+    };
     for (int32_t i = 0; i < layers; ++i) {
         const int32_t lo = 2 * i;
         const int32_t hi = n - 1 - 2 * i;
@@ -214,8 +226,9 @@ int32_t ModeMessageWords(const EncoderState& state, const SymbolOptions& options
  * DrawSymbol
  *   Draws one symbol around the state's centre: the bull's eye and orientation marks, the reference
  *   grid (full-range), the data layers from state.codewords (count data words, then the check
- *   words; none for a rune) and the mode message. Leaves the mode-message words in the first
- *   entries of state.codewords.
+ *   words; none for a rune) and the mode message, into a bitmap whose modules there are light (as
+ *   the encoder clears it): the data layers set only their dark modules. Leaves the mode-message
+ *   words in the first entries of state.codewords.
  */
 void DrawSymbol(EncoderState& state, const SymbolOptions& options, SymbolBitmap& bitmap) {
     CentredBitmap out(bitmap, state);

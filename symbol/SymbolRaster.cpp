@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/File.h"
+
 namespace Tarsido {
 
 namespace {
@@ -92,7 +94,8 @@ int32_t WriteBitmapHeader(const SymbolBitmap& bitmap, int32_t x, std::FILE* file
  *   Writes the bitmap as a 1-bit BMP file at path (replacing it): module rows bottom first, each X
  *   times, 1 bits for light modules, rows filled up with 1 bits and padded to 4 bytes. Prints
  *   "\nCan't Open \"<path>\"\n" and returns 0 when the file cannot be created; returns 0 when it
- *   cannot be written, 1 when written.
+ *   cannot be written (a regular file is then removed; a device, a FIFO or a link stays), 1 when
+ *   written.
  */
 int32_t WriteSymbolBitmap(const char* path, const SymbolBitmap& bitmap, int32_t x) {
     if (!Drawable(bitmap, x) || BitmapFileBytes(bitmap, x) > INT32_MAX) return 0;
@@ -117,9 +120,29 @@ int32_t WriteSymbolBitmap(const char* path, const SymbolBitmap& bitmap, int32_t 
     }
     const bool closed = std::fclose(file) == 0;
     if (ok && closed) return 1;
-    std::remove(path);
+    Velmora::Platform::RemoveFile(path);  // a device, a FIFO or a link that the path names stays
     return 0;
 }
+
+namespace {
+
+// The 16 pixel bytes of 8 modules at 2 pixels a module (the menu exports' X-dimension), for every
+// value of a bitmap byte.
+struct DoubledPixels {
+    uint8_t bytes[256][16] = {};
+    constexpr DoubledPixels() {
+        for (int32_t v = 0; v < 256; ++v) {
+            for (int32_t k = 0; k < 8; ++k) {
+                const uint8_t light = ((v >> (7 - k)) & 1) != 0 ? 0 : 1;
+                bytes[v][2 * k] = light;
+                bytes[v][2 * k + 1] = light;
+            }
+        }
+    }
+};
+constexpr DoubledPixels kDoubledPixels{};
+
+}  // namespace
 
 /*
  * FillPixelArray
@@ -129,18 +152,18 @@ int32_t WriteSymbolBitmap(const char* path, const SymbolBitmap& bitmap, int32_t 
 void FillPixelArray(const SymbolBitmap& bitmap, int32_t x, uint8_t* pixels) {
     if (!Drawable(bitmap, x) || pixels == nullptr) return;
     const int64_t width = PixelWidth(bitmap, x);
+    const int64_t wholeBytes = x == 2 ? bitmap.width / 8 : 0;  // modules taken 8 at a time
     uint8_t* out = pixels;
     for (int64_t my = bitmap.height - 1; my >= 0; --my) {
         uint8_t* first = out;
         const uint8_t* modules = bitmap.bits + my * BitmapRowBytes(bitmap);
-        for (int64_t mx = 0; mx < bitmap.width; ++mx) {
+        for (int64_t b = 0; b < wholeBytes; ++b) {
+            std::memcpy(out, kDoubledPixels.bytes[modules[b]], 16);
+            out += 16;
+        }
+        for (int64_t mx = 8 * wholeBytes; mx < bitmap.width; ++mx) {
             const uint8_t value = ((modules[mx / 8] >> (7 - mx % 8)) & 1) != 0 ? 0 : 1;
-            if (x == 2) {  // the menu exports' X-dimension: two stores, not a call
-                out[0] = value;
-                out[1] = value;
-            } else {
-                std::memset(out, value, static_cast<size_t>(x));
-            }
+            std::memset(out, value, static_cast<size_t>(x));
             out += x;
         }
         for (int32_t k = 1; k < x; ++k) {
@@ -206,8 +229,9 @@ int32_t WriteTiffHeader(const SymbolBitmap& bitmap, int32_t x, std::FILE* file, 
  *   each X times, 1 bits for dark pixels, rows filled up with 0 bits. A dark module loses the last
  *   `undercut` pixel columns where the module to its right is light, the last rows where the module
  *   below is light, and the corner where the module diagonally below right is light (modules
- *   outside the bitmap count as light). Returns 1 when written, 0 when the file cannot be created or
- *   written or the image does not fit the header.
+ *   outside the bitmap count as light). Returns 1 when written; 0 when the image does not fit the
+ *   header, when the file cannot be created (after printing "\nCan't Open \"aztec.tif\"\n") or when
+ *   it cannot be written (a regular file is then removed, whatever else the name stands for stays).
  */
 int32_t WriteTiffFile(int32_t x, int32_t undercut, int32_t dot, const SymbolBitmap& bitmap) {
     if (!Drawable(bitmap, x) || undercut < 0 || undercut >= x || dot < 1 ||
@@ -215,7 +239,10 @@ int32_t WriteTiffFile(int32_t x, int32_t undercut, int32_t dot, const SymbolBitm
         return 0;
     }
     std::FILE* file = std::fopen(kTiffFileName, "wb");
-    if (file == nullptr) return 0;
+    if (file == nullptr) {
+        std::printf("\nCan't Open \"%s\"\n", kTiffFileName);
+        return 0;
+    }
     const int64_t rowBytes = TiffRowBytes(bitmap, x);
     const int64_t width = PixelWidth(bitmap, x);
     const int32_t c = x - undercut;
@@ -239,7 +266,7 @@ int32_t WriteTiffFile(int32_t x, int32_t undercut, int32_t dot, const SymbolBitm
     }
     const bool closed = std::fclose(file) == 0;
     if (ok && closed) return 1;
-    std::remove(kTiffFileName);
+    Velmora::Platform::RemoveFile(kTiffFileName);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "symbol/SymbolSizing.h"
 
-#include <cstring>
+#include "symbol/AppendHeader.h"
 
 namespace Tarsido {
 
@@ -93,7 +93,8 @@ int32_t SmallestLayers(int32_t fullRange, int64_t d, int32_t most) {
 
 /*
  * ChooseSymbolSize
- *   Chooses type and size for a message of `bits` bits at the options' error-correction level:
+ *   Chooses type and size for a message of `bits` bits at the options' error-correction level (a
+ *   sequence of n symbols: bits / n, 10 bits of prefix and the cost of the header per symbol):
  *   a fixed compact (101..104) or full-range (201..232) size, the rune (300; the symbol count
  *   becomes 1), or the smallest size that holds the bits plus the error correction of the level
  *   (0 the default formula, 1..99 a percentage). A menu symbol is compact only with 1 layer and
@@ -104,9 +105,12 @@ int32_t SmallestLayers(int32_t fullRange, int64_t d, int32_t most) {
 int64_t ChooseSymbolSize(EncoderState& state, SymbolOptions& options, SymbolBitmap& bitmap, int32_t bits) {
     int64_t b = bits;
     if (options.symbolCount > 1) {
-        b = b / options.symbolCount + 20;
-        const size_t k = strnlen(options.appendId, sizeof options.appendId);
-        if (k > 0) b += 5 * (static_cast<int64_t>(k) + 2);
+        // Each symbol's share, the prefix (Mixed latch, Upper latch: 10 bits) and its whole header
+        // at what the header really costs: priced at 5 bits an ID character, an ID of lower case,
+        // digits or punctuation let the search stop inside the header. A malformed escape in the
+        // header counts nothing here; the search of the message then fails on it.
+        const int32_t header = AppendHeaderBits(state, options);
+        b = b / options.symbolCount + 10 + (header > 0 ? header : 0);
     }
     state.symbolBudget = b > INT32_MAX ? INT32_MAX : static_cast<int32_t>(b);
 

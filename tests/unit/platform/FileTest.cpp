@@ -4,6 +4,16 @@
 
 #include "platform/File.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#endif
+
 using Velmora::Platform::File;
 
 namespace {
@@ -86,3 +96,84 @@ TEST(File, MovedFileKeepsItsHandle) {
     EXPECT_FALSE(a.IsOpen());
     EXPECT_EQ(b.ReadByte(), 'q');
 }
+
+#if !defined(_WIN32)
+namespace {
+
+// A folder of the test's own under the system's temporary folder, removed with all it holds.
+struct TempFolder {
+    TempFolder() {
+        char name[] = "/tmp/platform-test-XXXXXX";
+        if (mkdtemp(name) != nullptr) path = name;
+    }
+    ~TempFolder() {
+        std::error_code e;
+        if (!path.empty()) std::filesystem::remove_all(path, e);
+    }
+    std::string operator/(const char* name) const { return path + "/" + name; }
+    std::string path;
+};
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+TEST(File, RemoveFileRemovesOnlyARegularFile) {
+    TempFolder temp;
+    ASSERT_FALSE(temp.path.empty());
+    const std::string plain = temp / "plain.txt";
+    const std::string link = temp / "link.txt";
+    const std::string dangling = temp / "dangling";
+    const std::string folder = temp / "folder";
+    const std::string fifo = temp / "fifo";
+    const std::string node = temp / "null-node";
+    WriteBytes(plain.c_str(), "x");
+    ASSERT_EQ(symlink(plain.c_str(), link.c_str()), 0);
+    ASSERT_EQ(symlink((temp / "none").c_str(), dangling.c_str()), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A device node only where the test may make one (root); never a system device.
+    const bool madeNode = mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+
+    struct Case {
+        std::string path;
+        bool regular;    // IsRegularFile: links followed
+        bool removable;  // RemoveFile: the name itself
+    } cases[] = {
+        {link, true, false},  // a link to a file is a file to read, but the link is not removed
+        {dangling, false, false},
+        {folder, false, false},
+        {fifo, false, false},
+        {temp / "missing", false, false},
+        {plain, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Velmora::Platform::IsRegularFile(c.path.c_str()), c.regular) << c.path;
+        const bool existed = Exists(c.path);
+        EXPECT_EQ(Velmora::Platform::RemoveFile(c.path.c_str()), c.removable) << c.path;
+        EXPECT_EQ(Exists(c.path), existed && !c.removable) << c.path;
+    }
+    if (madeNode) {
+        EXPECT_FALSE(Velmora::Platform::IsRegularFile(node.c_str()));
+        EXPECT_FALSE(Velmora::Platform::RemoveFile(node.c_str()));
+        EXPECT_TRUE(Exists(node));
+    }
+    EXPECT_FALSE(Velmora::Platform::RemoveFile(nullptr));
+    EXPECT_FALSE(Velmora::Platform::IsRegularFile(""));
+}
+#else
+TEST(File, RemoveFileRemovesOnlyARegularFile) {
+    WriteBytes("plain.txt", "x");
+    EXPECT_TRUE(Velmora::Platform::IsRegularFile("plain.txt"));
+    EXPECT_TRUE(Velmora::Platform::RemoveFile("plain.txt"));
+    EXPECT_FALSE(Velmora::Platform::IsRegularFile("plain.txt"));
+    ASSERT_TRUE(CreateDirectoryA("folder", nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(Velmora::Platform::IsRegularFile("folder"));
+    EXPECT_FALSE(Velmora::Platform::RemoveFile("folder"));
+    EXPECT_FALSE(Velmora::Platform::IsRegularFile("NUL"));
+    EXPECT_FALSE(Velmora::Platform::RemoveFile("NUL"));
+}
+#endif

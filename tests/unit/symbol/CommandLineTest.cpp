@@ -89,6 +89,8 @@ TEST(RunTiffCommand, MessagesOfRefusedOptions) {
         {{"", "/AB", "/n0"}, "\nIllegal Structured Append Value!\n"},
         {{"", "/AB", "/n27"}, "\nIllegal Structured Append Value!\n"},
         {{"", "/AB", "/n2", "/i" + std::string(28, 'I')}, "\nIllegal Structured Append Value!\n"},
+        {{"", "/AB", "/n2", "/iAB CD"}, "\nIllegal Structured Append Value!\n"},  // a reader would see ID "AB"
+        {{"", "/AB", "/n2", "/i "}, "\nIllegal Structured Append Value!\n"},
         {{"", "/AB", "/q"}, "\nUnrecognized Argument!\n"},
         {{"", "/AB", "/"}, "\nUnrecognized Argument!\n"},
         {{"", "", "/Q", "/x0", "/E100", "/d-3", "/n99"},

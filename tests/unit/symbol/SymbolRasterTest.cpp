@@ -204,3 +204,32 @@ TEST(PlotSymbol, OneCharacterPerModuleUpToEightyColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FillPixelArray, EveryPixelFollowsItsModuleAtEachXDimension) {
+    // Widths below, at and beyond whole bytes of modules; modules of every byte value.
+    for (int32_t w : {7, 8, 15, 16, 23, 109}) {
+        TestBitmap t(w, 5);
+        uint32_t seed = static_cast<uint32_t>(w);
+        for (int32_t y = 0; y < 5; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                if ((seed >> 16) & 1) t.Dark(x, y);
+            }
+        }
+        for (int32_t x : {1, 2, 3}) {
+            std::vector<uint8_t> pixels(static_cast<size_t>(PixelArrayBytes(t.bitmap, x)), 9);
+            FillPixelArray(t.bitmap, x, pixels.data());
+            for (int32_t py = 0; py < 5 * x; ++py) {
+                for (int32_t px = 0; px < w * x; ++px) {
+                    const bool dark = ModuleIsDark(t.bitmap, px / x, 4 - py / x);
+                    ASSERT_EQ(pixels[static_cast<size_t>(py * w * x + px)], dark ? 0 : 1)
+                        << "width " << w << " x " << x << " at " << px << ", " << py;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

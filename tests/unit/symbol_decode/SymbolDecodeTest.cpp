@@ -211,6 +211,43 @@ TEST(TiffSymbolDecode, StructuredAppendSymbolsDecodeAlone) {
     }
 }
 
+// Every symbol of a sequence must carry its whole header (ID, position and count letters): an ID
+// whose characters cost more than 5 bits each (lower case, digits, punctuation) once let the
+// search stop inside the header, and a reader took such a symbol for plain text.
+TEST(TiffSymbolDecode, AppendIdsOfEveryKindKeepWholeHeaders) {
+    const char* const ids[] = {"SEQ", "seq", "z1", "42", "a.b", "#!?", "Mix9-x", "lower case: 27 characters!"};
+    const std::string texts[] = {"AB", "ab", MixedCommands(70), Digits(150)};
+    for (const char* id : ids) {
+        for (const std::string& text : texts) {
+            for (int32_t n : {2, 3, 5}) {
+                // A symbol that holds its header and nothing else (a text shorter than the
+                // sequence) makes zxing-cpp 1.4 crash: every symbol here gets some text.
+                if (static_cast<int32_t>(text.size()) < n) continue;
+                SCOPED_TRACE(std::string(id) + " n" + std::to_string(n) + " text of " + std::to_string(text.size()));
+                const std::string idOption = std::string("/i") + id;
+                if (std::string(id).find(' ') != std::string::npos) {
+                    EXPECT_EQ(Tiff(text, {"/n" + std::to_string(n), idOption}), 0);  // a space is refused
+                    continue;
+                }
+                ASSERT_EQ(Tiff(text, {"/n" + std::to_string(n), idOption, "/x3"}), 1);
+                const Grey g = TiffImage();
+                const int32_t side = g.height;
+                ASSERT_EQ(g.width, n * side + (n - 1) * 3);
+                std::string joined;
+                for (int32_t k = 0; k < n; ++k) {
+                    const Decoded d = Decode(WithQuietZone(Cropped(g, k * (side + 3), 0, side, side), 12));
+                    EXPECT_TRUE(d.valid) << k;
+                    EXPECT_EQ(d.sequenceIndex, k);
+                    EXPECT_EQ(d.sequenceSize, n);
+                    EXPECT_EQ(d.sequenceId, id);
+                    joined += d.bytes;
+                }
+                EXPECT_EQ(joined, text);
+            }
+        }
+    }
+}
+
 TEST(TiffSymbolDecode, SizeExportAgreesWithTheImages) {
     for (const std::string& text : {std::string("S"), MixedCommands(90), Digits(700)}) {
         const int32_t width = VmrAztec_MenuBitmapWidth(text.data(), Length(text));
