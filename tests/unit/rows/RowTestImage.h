@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "geometry/Quad.h"
@@ -101,3 +102,17 @@ inline Velmora::Ocr::Quad CharBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1
 }
 
 }  // namespace vmrtest
+
+namespace Velmora::Ocr {
+
+// Points and quads in test messages.
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const Quad& q, std::ostream* os)
+{
+    *os << "{start " << q.start;
+    for (const Point& p : q.corner)
+        *os << " (" << p.x << ", " << p.y << ")";
+    *os << "}";
+}
+
+}  // namespace Velmora::Ocr
