@@ -133,7 +133,8 @@ int32_t OcrStripScanner::Prepare(Point start, Point end, Point across)
         if (SampleSegment(a, b, darkest, lightest) != 0)
             continue;
         int32_t i = 0, j = 0;
-        for (int32_t k = 1; k < profile.count; ++k) {
+        const int32_t samples = Profile::Readable(profile);
+        for (int32_t k = 1; k < samples; ++k) {
             if (profile.sample[k] < profile.sample[i])
                 i = k;
             if (profile.sample[k] > profile.sample[j])

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "rows/OcrLineFinder.h"
 #include "rows/OcrSeparatorRecognizer.h"
 #include "rows/OcrStripScanner.h"
 #include "unit/rows/StripTestScene.h"
@@ -264,5 +265,37 @@ TEST(StripScanner, SlantedRowIsLevelledByItsTilt)
     for (int32_t i = 0; i < row.count; ++i) {
         const Point top = QuadCorner(row.chars[i], 1) - QuadCorner(row.chars[i], 0);
         EXPECT_GT(top.y, 0) << i;
+    }
+}
+
+TEST(StripScanner, RuledLineUnderTheRowIsSeenAndCut)
+{
+    // An underline 2 pixels below the characters across the whole image.
+    StripScene scene = OneRow(8);
+    const StripScene::Row& r = scene.rows[0];
+    const int32_t ruleY = r.y + r.charHeight + 2;
+    scene.marks.push_back({0, ruleY, 400, ruleY + 2});
+    SceneImage image(scene);
+    OcrLineFinder lines;
+    ASSERT_EQ(Line::FromPoints({0, (ruleY + 1) * 32}, {399 * 32, (ruleY + 1) * 32}, lines.lines[0]), 0);
+    lines.lineStart[0] = {0, (ruleY + 1) * 32};
+    lines.lineEnd[0] = {399 * 32, (ruleY + 1) * 32};
+    lines.count = 1;
+
+    OcrStripScanner scanner(nullptr, &lines);
+    EXPECT_EQ(scanner.lineFilter, 1);
+    scanner.searchQuad = QuadFromCorners({0, 0}, {399, 119});
+    scanner.singleMiss = 0;
+    scanner.heightSmoothing = 0;
+    scanner.recentre = 0;
+    const Point seed{r.x + 3 * r.pitch + 1, r.y + r.charHeight / 2};
+    ASSERT_EQ(scanner.Scan(3, 50, seed, scanner.AcrossVector(), {0, 60 * 32}, 0, 1, nullptr), 0);
+    EXPECT_EQ(scanner.lineState1, 0);
+    EXPECT_NE(scanner.lineState2, 0);
+    EXPECT_EQ(scanner.currentLine2, 0);
+    EXPECT_GE(scanner.rows[0].count, 7);
+    for (int32_t i = 0; i < scanner.rows[0].count; ++i) {
+        const Quad q = QuadToPixels(scanner.rows[0].chars[i]);
+        EXPECT_LE(std::max(q.corner[2].y, q.corner[3].y), ruleY + 1) << i;
     }
 }
