@@ -155,3 +155,54 @@ TEST(StripFinder, FindAlongAScanLineIgnoresTheDirection)
     // Quiet zones: the row stands free in the image.
     EXPECT_EQ(finder.VerifyQuietZones(nullptr), 0);
 }
+
+TEST(StripFinder, ExpiredLimitFindsNothing)
+{
+    const StripScene scene = Groups({8}, 0);
+    SceneImage image(scene);
+    OcrFinderStrip finder(nullptr, nullptr);
+    finder.UseFormatCharCount(0);
+    const OcrTimeLimit spent{0.0, 0.0};
+    EXPECT_EQ(finder.DecodeRegion(kRegion, nullptr, &spent), 1);
+    const OcrTimeLimit never{0.0, -1.0};
+    EXPECT_EQ(finder.DecodeRegion(kRegion, nullptr, &never), 0);
+}
+
+TEST(StripFinder, SolidPrintRowsOfSeveralSizesUprightAndTilted)
+{
+    struct Case {
+        int32_t width, height, pitch;
+        double slope;
+    };
+    const Case cases[] = {{14, 26, 20, 0.0}, {10, 18, 14, 0.0}, {20, 36, 28, 0.0},
+                          {14, 26, 20, 0.04}, {20, 36, 28, -0.04}};
+    for (const Case& c : cases) {
+        for (const bool inverted : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " slope " << c.slope
+                                            << (inverted ? " light on dark" : ""));
+            StripScene scene;
+            scene.inverted = inverted;
+            StripScene::Row r;
+            r.charWidth = c.width;
+            r.charHeight = c.height;
+            r.pitch = c.pitch;
+            r.slope = c.slope;
+            r.count = 8;
+            r.y = c.slope < 0 ? 50 : 35;
+            scene.rows.push_back(r);
+            SceneImage image(scene);
+            OcrFinderStrip finder(nullptr, nullptr);
+            finder.UseFormatCharCount(0);
+            ASSERT_EQ(finder.DecodeRegion(QuadFromCorners({20, 10}, {380, 110}), nullptr, nullptr), 0);
+            EXPECT_EQ(finder.GetCount(), 8);
+            EXPECT_EQ(finder.IsInverted(), inverted);
+            for (int32_t i = 0; i < finder.GetCount(); ++i) {
+                const Point centre = QuadCentre(finder.GetCharQuad(i));
+                const int32_t x = r.x + i * r.pitch;
+                const double y = r.y + r.slope * (x - r.x) + r.charHeight / 2.0;
+                EXPECT_NEAR(centre.x / 32.0, x + r.charWidth / 2.0, 3.0) << i;
+                EXPECT_NEAR(centre.y / 32.0, y, 3.0) << i;
+            }
+        }
+    }
+}

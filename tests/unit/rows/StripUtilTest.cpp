@@ -167,3 +167,16 @@ TEST(StripUtil, SingleCharacterReachesTheReaderWithoutTheGeometryCheck)
     ASSERT_EQ(u.Run(), 0);
     EXPECT_EQ(u.reader.counts[0], 1);
 }
+
+TEST(StripUtil, ExpiredLimitEndsTheSearchAndANegativeOneNever)
+{
+    const StripScene scene = RowAt(40, 8);
+    SceneImage image(scene);
+    Util expired;
+    const OcrTimeLimit spent{0.0, 0.0};
+    EXPECT_EQ(expired.util.FindAndDecode(kRegion, nullptr, 1, &spent), 1);
+    EXPECT_TRUE(expired.reader.counts.empty());
+    Util open;
+    const OcrTimeLimit never{0.0, -1.0};
+    EXPECT_EQ(open.util.FindAndDecode(kRegion, nullptr, 1, &never), 0);
+}
