@@ -299,3 +299,44 @@ TEST(StripScanner, RuledLineUnderTheRowIsSeenAndCut)
         EXPECT_LE(std::max(q.corner[2].y, q.corner[3].y), ruleY + 1) << i;
     }
 }
+
+TEST(StripScanner, FirstBoxNeedsTheSpanLimits)
+{
+    // A dot of 3 pixels with one miss ending a side: the search along the walk takes 4 steps
+    // against a minimum span of 10 and the box fails; a character is measured.
+    StripScene scene = OneRow(1);
+    scene.marks.push_back({200, 50, 203, 53});
+    SceneImage image(scene);
+    OcrStripScanner scanner(nullptr, nullptr);
+    scanner.searchQuad = QuadFromCorners({0, 0}, {399, 119});
+    scanner.singleMiss = 1;
+    const Point across = scanner.AcrossVector();
+    ASSERT_EQ(scanner.Scan(1, 1, {201, 51}, across, {0, 60 * 32}, 0, 1, nullptr), 1);
+    Quad box = {};
+    scanner.lastDark = StripScene::kInk;
+    scanner.lastLight = StripScene::kPaper;
+    EXPECT_EQ(scanner.MeasureBox(box, {201, 51}, across, {0, 60 * 32}, 1, 0, true, 1), 1);
+    EXPECT_EQ(scanner.MeasureBox(box, {41, 53}, across, {0, 60 * 32}, 1, 0, true, 1), 0);
+    const Quad q = QuadToPixels(box);
+    EXPECT_NEAR(q.corner[0].y, 40, 2);
+    EXPECT_NEAR(q.corner[2].y, 66, 2);
+}
+
+TEST(StripScanner, LineFilterWithoutRuledLinesLeavesTheRowAsItIs)
+{
+    const StripScene scene = OneRow(8);
+    SceneImage image(scene);
+    OcrLineFinder noLines;
+    Search plain(scene.rows[0], 3);
+    Search filtered(scene.rows[0], 3);
+    filtered.scanner.lineFinder = &noLines;
+    filtered.scanner.lineFilter = 1;
+    ASSERT_EQ(plain.Scan(3, 50), 0);
+    ASSERT_EQ(filtered.Scan(3, 50), 0);
+    EXPECT_EQ(filtered.scanner.lineState1, 0);
+    EXPECT_EQ(filtered.scanner.lineState2, 0);
+    ASSERT_EQ(filtered.scanner.rows[0].count, plain.scanner.rows[0].count);
+    for (int32_t i = 0; i < plain.scanner.rows[0].count; ++i)
+        for (int32_t k = 0; k < 4; ++k)
+            EXPECT_EQ(QuadCorner(filtered.scanner.rows[0].chars[i], k), QuadCorner(plain.scanner.rows[0].chars[i], k));
+}
