@@ -2,6 +2,8 @@
 
 #include "finders/OcrFinderStrip.h"
 #include "geometry/OcrPatch.h"
+#include "recognition/OcrFont.h"
+#include "recognition/OcrFontMatch.h"
 #include "rows/HistogramHalfReached.h"
 #include "text/OcrFormatSet.h"
 #include "text/OcrGapPattern.h"
@@ -203,6 +205,39 @@ TEST(StripFinder, SolidPrintRowsOfSeveralSizesUprightAndTilted)
                 EXPECT_NEAR(centre.x / 32.0, x + r.charWidth / 2.0, 3.0) << i;
                 EXPECT_NEAR(centre.y / 32.0, y, 3.0) << i;
             }
+        }
+    }
+}
+
+namespace {
+
+// A font whose chosen result read the row backward.
+class BackwardFont : public OcrFont {
+public:
+    BackwardFont() { result.forward = 0; }
+    const OcrMatchResult* GetChosenResult() const override { return &result; }
+    OcrMatchResult result;
+};
+
+}  // namespace
+
+TEST(StripFinder, QuietZonesOfEveryStripWithOrWithoutTheFontsResult)
+{
+    for (const bool blot : {false, true}) {
+        SCOPED_TRACE(blot ? "ink beside the last character" : "free row");
+        StripScene scene = Groups({8}, 0);
+        if (blot) {
+            const StripScene::Row& r = scene.rows[0];
+            scene.marks.push_back({r.x + 8 * r.pitch + 6, r.y + 10, r.x + 8 * r.pitch + 12, r.y + 16});
+        }
+        SceneImage image(scene);
+        BackwardFont font;
+        for (OcrFont* f : {static_cast<OcrFont*>(nullptr), static_cast<OcrFont*>(&font)}) {
+            OcrFinderStrip finder(f, nullptr);
+            finder.UseFormatCharCount(0);
+            ASSERT_EQ(finder.DecodeRegion(kRegion, nullptr, nullptr), 0);
+            EXPECT_EQ(finder.GetCount(), 8);
+            EXPECT_EQ(finder.VerifyQuietZones(nullptr), blot ? 1 : 0);
         }
     }
 }
