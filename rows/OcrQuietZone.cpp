@@ -108,7 +108,8 @@ void OcrQuietZone::CheckSide(const OcrCharRow& row, int32_t steps, bool left, bo
     for (int32_t k = 1; k <= steps; ++k) {
         Quad box{};
         bool empty = false;
-        for (int32_t t = 0; t < 2 && !empty; ++t) {
+        const int32_t tries = k == 1 ? 2 : 1;  // beyond the first step both tries would use one box
+        for (int32_t t = 0; t < tries && !empty; ++t) {
             const int32_t d = (k == 1 && t == 1) ? 41 : static_cast<int32_t>(int64_t{32} * k);
             if (left)
                 row.ExtensionQuadBefore(box, d);
