@@ -22,6 +22,7 @@ public:
     double angle = 0.0;  // degrees; positive turns +u toward +v (down to the right)
     uint8_t ink = 20;
     uint8_t ground = 235;
+    int32_t ripple = 0;  // a small fixed pattern of grey levels, 0..ripple, added to the ground
 
     void Bar(double u0, double v0, double u1, double v1) { rects_.push_back({u0, v0, u1, v1}); }
     // A character drawn as a rectangular ring with strokes of the given width.
@@ -63,7 +64,10 @@ public:
         const double c = std::cos(a), s = std::sin(a);
         return std::make_unique<TestImage>(width, height, [this, c, s](int32_t x, int32_t y) {
             const double px = x + 0.5, py = y + 0.5;
-            return InkAt(px * c + py * s, -px * s + py * c) ? ink : ground;
+            if (InkAt(px * c + py * s, -px * s + py * c))
+                return ink;
+            const int32_t v = ground + (ripple > 0 ? (x * 7 + y * 3) % (ripple + 1) : 0);
+            return static_cast<uint8_t>(v > 255 ? 255 : v);
         });
     }
 
