@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "chars/OcrFinder.h"
 #include "geometry/FilteredImage.h"
 #include "geometry/GeometryWork.h"
 #include "geometry/Quad.h"
@@ -153,6 +154,33 @@ private:
     const Velmora::Ocr::FilteredImage* previous_;
     Velmora::Ocr::FilteredImage image_;
 };
+
+// A finder that serves a row of quads given in code.
+class RowFinder : public Velmora::Ocr::OcrFinder {
+public:
+    RowFinder() = default;
+    explicit RowFinder(std::vector<Velmora::Ocr::Quad> q) : quads(std::move(q)) {}
+
+    int32_t GetCount() const override { return static_cast<int32_t>(quads.size()); }
+    Velmora::Ocr::Quad GetCharQuad(int32_t i) const override
+    {
+        return i >= 0 && i < GetCount() ? quads[static_cast<size_t>(i)] : Velmora::Ocr::Quad{};
+    }
+    bool IsInverted() const override { return inverted; }
+    bool CanReadForward() const override { return forward; }
+    bool CanReadBackward() const override { return backward; }
+
+    std::vector<Velmora::Ocr::Quad> quads;
+    bool inverted = false;
+    bool forward = true;
+    bool backward = true;
+};
+
+// The shape turned by 180 degrees.
+inline GlyphShape Turned(GlyphShape shape)
+{
+    return [shape](double u, double v) { return shape(1 - u, 1 - v); };
+}
 
 // Builds font texts in the text form from drawn characters.
 class MatrixFontBuilder {
