@@ -237,6 +237,26 @@ TEST(EdgeFit, RefineMovesTheEdgeOntoTheBandEdgeInTheImage)
     }
 }
 
+TEST(EdgeFit, RefineFollowsASlantedBandUnderUnevenLight)
+{
+    // The band's top edge runs from y = 36 at x = 0 to y = 46 at x = 299, the light falling off
+    // to the right; the boxes (y = 50..90) are upright. The top corners land one pixel below the
+    // slanted edge, each at its own x.
+    RowPainter paint(235, 45);
+    paint.Gradient(30).FlatBar(0, 36, 299, 46, 70);
+    TestImage img(300, 160, paint.Shader());
+    OcrScanLine scan;
+    scan.Init();
+    OcrCharRow row = RowOf(6, 50, 90);
+    ASSERT_EQ(Refine(row, scan, Through({0, 36}, {299, 46}), 1, 1), 0);
+    for (int32_t i = 0; i < 6; ++i)
+        for (int32_t k : {0, 1}) {
+            const Point c = QuadCorner(row.chars[i], k);
+            const double edge = 36.0 + 10.0 * (c.x / 32.0) / 299.0;
+            EXPECT_NEAR(c.y / 32.0, edge + 1.0, 1.5) << i << " corner " << k;
+        }
+}
+
 TEST(EdgeFit, RefineNeedsMoreThanHalfTheBoundaries)
 {
     // Four characters, five boundaries at x = 18, 45, 75, 105 and 132. The band's top edge lies

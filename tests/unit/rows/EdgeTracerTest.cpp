@@ -263,3 +263,40 @@ TEST(EdgeTracer, StartRefusesAPointInABandOfAnotherScanLine)
     EXPECT_EQ(t.Start(PixelsToFixed({300, 99}), PixelsToFixed({0, 50}), 0, ProfileOptions{}, &bands), 1);
     EXPECT_EQ(bands.count, 2);  // refused before tracing
 }
+
+TEST(TraceSection, SearchModesTable)
+{
+    // Down the cross-section x = 50, y = 0..40: light, dark from y = 10, light again from y = 25.
+    TestImage img(100, 60, [](int32_t, int32_t y) { return static_cast<uint8_t>(y >= 10 && y < 25 ? 30 : 220); });
+    struct Case {
+        int32_t mode;
+        int32_t polarity;     // 0 falling grey, 1 rising
+        int32_t currentY;     // the tracer's current point
+        int32_t status;
+        int32_t edgeY;        // near this row
+    };
+    const Case cases[] = {
+        {0, 0, 20, 0, 10},  // the first step of either kind is the fall
+        {0, 1, 20, 1, 0},   // ... and a rise is wanted: refused
+        {1, 1, 5, 0, 25},   // the first rise
+        {2, 1, 5, 0, 25},   // the rise nearest the current point (the only one)
+        {2, 0, 30, 0, 10},
+    };
+    for (const Case& c : cases) {
+        TraceSection s;
+        InitTraceSection(s, 30, c.polarity, 4, c.mode, 1);
+        SetTraceSectionEnds(s, PixelsToFixed({50, 0}), PixelsToFixed({50, 40}), PixelsToFixed({50, c.currentY}));
+        ASSERT_EQ(SampleTraceSection(s, ProfileOptions{}), 0);
+        ASSERT_EQ(FindTraceSectionEdge(s), c.status) << "mode " << c.mode << " polarity " << c.polarity;
+        if (c.status == 0) {
+            EXPECT_EQ(s.EdgePoint().x, 50 * 32);
+            EXPECT_NEAR(s.EdgePoint().y, c.edgeY * 32, 64) << "mode " << c.mode;
+            EXPECT_GT(s.EdgeContrast(), 30);
+        }
+    }
+    // A cross-section leaving the image cannot be sampled.
+    TraceSection s;
+    InitTraceSection(s, 30, 0, 4, 2, 1);
+    SetTraceSectionEnds(s, PixelsToFixed({50, 40}), PixelsToFixed({50, 70}), PixelsToFixed({50, 50}));
+    EXPECT_EQ(SampleTraceSection(s, ProfileOptions{}), 1);
+}

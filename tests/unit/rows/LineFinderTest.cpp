@@ -95,6 +95,13 @@ TEST(LineFinder, ValidatedEndsReachTenPercentBeyondTheTrace)
     EXPECT_EQ(finder.lineEnd[0].x, (110 * e.x - 10 * s.x) / 100);
     EXPECT_EQ(finder.lineStart[0].y, s.y);
     EXPECT_GT(std::abs(finder.lineStart[0].x - e.x), std::abs(s.x - e.x));  // beyond the traced end
+    // With trace filtering the tracer samples through one extra filter step, at threshold 50.
+    finder.detector.filterTraceProfiles = 1;
+    ASSERT_EQ(finder.Run(Region(600, 200), nullptr), 0);
+    EXPECT_EQ(finder.count, 1);
+    EXPECT_EQ(finder.detector.scanOptions.stepCount, 1);
+    EXPECT_EQ(finder.detector.tracer.edgeThreshold, 50);
+    finder.detector.filterTraceProfiles = 0;
     // Across the whole image the stretched ends are clipped to it.
     RowPainter across(220, 30);
     across.Box(0, 100, 599, 199);
