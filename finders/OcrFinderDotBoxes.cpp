@@ -155,7 +155,8 @@ int32_t OcrFinderDot::SampleBandRuns(const Profile& band, Point p0, Point p1, in
 }
 
 /*
- * OcrFinderDot::BuildGrid: the finder's threshold grid over a box (1/32 pixel): 16 x 16 cells of
+ * OcrFinderDot::BuildGrid: the finder's threshold grid over the axis-parallel bounds of a box
+ * (1/32 pixel, any first corner): 16 x 16 cells of
  * at least 4 pixels, every pixel sampled, cell levels from the histogram when the grid range
  * option is set, the threshold at the given position between a cell's levels. 1 when the box
  * leaves the image, is too small for cells, or its darkest and brightest cell levels differ by
@@ -165,6 +166,13 @@ int32_t OcrFinderDot::BuildGrid(OcrThresholdGrid& grid, const Quad& box, int32_t
 {
     if (!QuadInImage(box))
         return 1;
+    // The grid's cells run right and down from its region's corner 0: boxes seen in a turned
+    // frame (the row growth, the turned splits) are laid out by their axis-parallel bounds.
+    Point lo = box.corner[0], hi = box.corner[0];
+    for (const Point& p : box.corner) {
+        lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y};
+        hi = {p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y};
+    }
     grid.requestedCellsX = 16;
     grid.requestedCellsY = 16;
     grid.densityX = Profile::kCapacity;
@@ -174,7 +182,7 @@ int32_t OcrFinderDot::BuildGrid(OcrThresholdGrid& grid, const Quad& box, int32_t
     grid.method = method;
     grid.brightest = -1;
     grid.darkest = -1;
-    if (grid.Build(box) == 0)
+    if (grid.Build(QuadFromCorners(lo, hi)) == 0)
         return 0;
     // The grid's own test compares its median cell levels, which a box over sparse dots, blank
     // in most of its cells, never passes: here it fails only when the darkest and the brightest
