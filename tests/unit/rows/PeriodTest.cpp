@@ -92,6 +92,29 @@ TEST(PeriodTest, DecimalPointsOfADate)
     }
 }
 
+TEST(PeriodTest, ReadBackwardTheBaselineIsTheTopEdge)
+{
+    // The label upside down, the boxes in image order: the points hang from the top edge.
+    DateScene d = Date(kDateLefts, {}, false);
+    for (double u : kDateDots)
+        d.scene.Bar(u, kTop, u + 4, kTop + 4);
+    auto image = d.scene.Render(200, 70);
+    OcrScanLine scan;
+    OcrPeriod period;
+    period.scanLine = &scan;
+    ASSERT_EQ(period.FindBetweenChars(d.Row(), nullptr, false, false, false, nullptr), 0);
+    EXPECT_FALSE(period.forward);
+    ASSERT_EQ(period.count, 2);
+    for (int32_t j = 0; j < 2; ++j) {
+        const OcrPeriod::Entry& e = period.entries[j];
+        EXPECT_EQ(e.charIndex, 2 * j + 1);
+        EXPECT_EQ(e.ScoreMean(), 100);
+        EXPECT_NEAR(QuadCentre(e.box).y / 32.0, kTop + 2, 1.0);
+        EXPECT_GT(e.left.x, e.right.x);  // left and right in the upside-down text's sense
+    }
+    EXPECT_EQ(period.FindBetweenChars(d.Row(), nullptr, false, true, false, nullptr), 1);
+}
+
 TEST(PeriodTest, NothingToSearch)
 {
     DateScene d = Date(kDateLefts, kDateDots, false);
