@@ -48,6 +48,22 @@ int32_t FirstInkPair(const EdgePointList& list, bool inverted)
     return list.firstColour == (inverted ? 1 : 0) ? 0 : 1;
 }
 
+// The search between two fitted boxes.
+OcrPeriod::GapSearch SearchBetween(int32_t a, int32_t b, const Quad& left, const Quad& right, bool forward,
+                                   bool inverted, bool dispersionTest)
+{
+    OcrPeriod::GapSearch search;
+    search.a = a;
+    search.b = b;
+    search.left = &left;
+    search.right = &right;
+    search.forward = forward;
+    search.inverted = inverted;
+    search.insideTest = true;
+    search.dispersionTest = dispersionTest;
+    return search;
+}
+
 }  // namespace
 
 bool OcrPeriod::CheckerColon::Check(const Entry& entry) { return entry.colon; }
@@ -609,15 +625,7 @@ void OcrPeriod::RecoverMissedMark(const OcrCharRow& row, const OcrFont* font, bo
         return;
     const Quad b1 = FitCharBox(row.chars[1]);
     const Quad b2 = FitCharBox(row.chars[2]);
-    GapSearch search;
-    search.a = 50;
-    search.b = 10;
-    search.left = &b1;
-    search.right = &b2;
-    search.forward = forwardRead;
-    search.inverted = inverted;
-    search.insideTest = true;
-    search.dispersionTest = false;
+    const GapSearch search = SearchBetween(50, 10, b1, b2, forwardRead, inverted, false);
     if (SearchGap(search, &entries[2], 1, false) == 0 || IsColon(b1, entries[2], forwardRead))
         return;
     Entry found = entries[2];
@@ -653,15 +661,7 @@ int32_t OcrPeriod::FindBetweenChars(const OcrCharRow& row, const OcrFont* font, 
         if (count >= kMaxEntries)
             break;
         const Quad right = FitCharBox(row.chars[i]);
-        GapSearch search;
-        search.a = 70;
-        search.b = 70;
-        search.left = &left;
-        search.right = &right;
-        search.forward = forwardRead;
-        search.inverted = inverted;
-        search.insideTest = true;
-        search.dispersionTest = true;
+        const GapSearch search = SearchBetween(70, 70, left, right, forwardRead, inverted, true);
         const int32_t base = count;
         const int32_t found = SearchGap(search, &entries[base], kMaxEntries - base, lower);
         for (int32_t c = 0; c < found; ++c) {
