@@ -2,6 +2,7 @@
 
 #include "chars/ScoreSort.h"
 #include "recognition/OcrFont.h"
+#include "recognition/RankOrder.h"
 #include "text/OcrFormatSet.h"
 
 namespace Velmora::Ocr {
@@ -291,15 +292,7 @@ void OcrFontMatch::Rank(OcrFont& font)
     const int32_t n = FontsInRange(font);
     int32_t* keys = font.RanksByMinimum() == 1 ? minimums : averages;
     QuickSortWithPayload(keys, order, n);
-    for (int32_t k = 0; k < n / 2; ++k) {
-        const int32_t j = n - 1 - k;
-        const int32_t key = keys[k];
-        keys[k] = keys[j];
-        keys[j] = key;
-        const int32_t f = order[k];
-        order[k] = order[j];
-        order[j] = f;
-    }
+    ReverseRanking(keys, order, n);
 }
 
 /*

@@ -7,6 +7,7 @@
 #include "chars/ScoreSort.h"
 #include "platform/NumberParse.h"
 #include "recognition/OcrScore.h"
+#include "recognition/RankOrder.h"
 #include "text/OcrFormatElement.h"
 
 namespace Velmora::Ocr {
@@ -154,15 +155,7 @@ int32_t RankWith(OcrFourierCharSet& reference, const ReferenceWork& work, OcrCan
         score[c] = ScoreOf(similarity);
     }
     QuickSortScores(score, payload, m);
-    for (int32_t k = 0; k < m / 2; ++k) {
-        const int32_t e = m - 1 - k;
-        const int32_t s = score[k];
-        score[k] = score[e];
-        score[e] = s;
-        const uint8_t p = payload[k];
-        payload[k] = payload[e];
-        payload[e] = p;
-    }
+    ReverseRanking(score, payload, m);
     for (int32_t t = 0; t < table.kept; ++t) {
         table.score[position][t] = static_cast<float>(score[t] / kScoreScale);
         table.candidate[position][t] = payload[t];

@@ -77,6 +77,18 @@ Cx Reference(const std::vector<Cx>& z, int32_t h)
     return sum * (m * 32768.0);
 }
 
+// Each harmonic's magnitude (which the start-point normalisation keeps) as the direct
+// computation gives it, within the whole-degree interpolation of the sine table.
+void ExpectMagnitudesOfReference(const OcrFourierDescriptor& f, const std::vector<Cx>& z)
+{
+    const double size = std::abs(Reference(z, -1));
+    EXPECT_NEAR(f.size, size, 1e-4 * size);
+    for (int32_t h = 1; h <= 15; ++h) {
+        EXPECT_NEAR(std::abs(Harmonic(f, h)), std::abs(Reference(z, h)), 1e-4 * size) << h;
+        EXPECT_NEAR(std::abs(Harmonic(f, -h)), std::abs(Reference(z, -h)), 1e-4 * size) << -h;
+    }
+}
+
 }  // namespace
 
 // Which samples enter the sums: every (n / 50)-th, all of them below 100 points.
@@ -119,12 +131,7 @@ TEST(FourierDescriptor, CircleAtTheSampleCounts)
         const std::vector<Cx> z = Ellipse(n, radius, 0.0);
         OcrFourierDescriptor f;
         ASSERT_EQ(f.Compute(*PolygonOf(z)), 0);
-        const double size = std::abs(Reference(z, -1));
-        EXPECT_NEAR(f.size, size, 1e-4 * size);
-        for (int32_t h = 1; h <= 15; ++h) {
-            EXPECT_NEAR(std::abs(Harmonic(f, h)), std::abs(Reference(z, h)), 1e-4 * size) << h;
-            EXPECT_NEAR(std::abs(Harmonic(f, -h)), std::abs(Reference(z, -h)), 1e-4 * size) << -h;
-        }
+        ExpectMagnitudesOfReference(f, z);
         if (n != 149) {
             const double expected = 32.0 * 32768.0 * m * m * radius;
             EXPECT_NEAR(f.size, expected, 2e-3 * expected);
@@ -159,12 +166,7 @@ TEST(FourierDescriptor, SquareAtTheSampleCounts)
         ASSERT_EQ(static_cast<int32_t>(z.size()), c.n);
         OcrFourierDescriptor f;
         ASSERT_EQ(f.Compute(*PolygonOf(z)), 0);
-        const double size = std::abs(Reference(z, -1));
-        EXPECT_NEAR(f.size, size, 1e-4 * size);
-        for (int32_t h = 1; h <= 15; ++h) {
-            EXPECT_NEAR(std::abs(Harmonic(f, h)), std::abs(Reference(z, h)), 1e-4 * size) << h;
-            EXPECT_NEAR(std::abs(Harmonic(f, -h)), std::abs(Reference(z, -h)), 1e-4 * size) << -h;
-        }
+        ExpectMagnitudesOfReference(f, z);
         EXPECT_NEAR(std::abs(Harmonic(f, 3)) / f.size, 1.0 / 9.0, 0.01);
         EXPECT_NEAR(std::abs(Harmonic(f, -5)) / f.size, 1.0 / 25.0, 0.01);
         EXPECT_LT(std::abs(Harmonic(f, 2)), 1e-3 * f.size);
