@@ -239,6 +239,18 @@ TEST(FourierFont, DecodesAStretch)
     EXPECT_EQ(font->GetChosenResult()->count, 2);
     EXPECT_EQ(font->DecodeRange(nullptr, 2, 2), 1);
     EXPECT_EQ(font->DecodeRange(nullptr, 0, 0), 1);
+
+    // Read turned, the stretch of characters 0 and 1 is positions 1 and 2 of the turned reading.
+    finder->Fill(kRow);
+    auto turned = std::make_unique<OcrFourierFont>();
+    ASSERT_EQ(LoadText(*turned, FontOf(RowRecords(*finder, true), "789")), 0);
+    turned->EnableForward(0);
+    turned->SetUseFormat(0);
+    ASSERT_EQ(turned->Decode(nullptr, &request), 0);
+    EXPECT_STREQ(turned->GetChosenResult()->text, "987");
+    ASSERT_EQ(turned->DecodeRange(nullptr, 0, 2), 0);
+    EXPECT_STREQ(turned->GetChosenResult()->text, "87");
+    EXPECT_EQ(turned->GetChosenResult()->forward, 0);
 }
 
 TEST(FourierFont, RowsOfNoOrTooManyCharacters)
