@@ -169,11 +169,11 @@ TEST(FourierFont, DecodeWithoutACharacterStore)
     ASSERT_EQ(LoadText(*font, FontOf(RowRecords(*finder, false), "123")), 0);
     auto digits = Formats("ddd");
     EXPECT_EQ(font->Decode(digits.get(), nullptr), 1);  // no finder yet
-    finder->offerStore = false;
+    finder->OfferStore(false);
     const OcrFontRequest request = RequestFor(finder.get());
     EXPECT_EQ(font->Decode(digits.get(), &request), 1);
     EXPECT_EQ(font->GetFoundCharCount(), 0);
-    finder->offerStore = true;
+    finder->OfferStore(true);
     EXPECT_EQ(font->Decode(digits.get(), &request), 0);
     // No font enabled: nothing is read.
     font->SetFontEnabled(0, 0);
