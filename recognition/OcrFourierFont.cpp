@@ -154,13 +154,13 @@ int32_t OcrFourierFont::Decode(OcrFormatSet* formats, const OcrFontRequest* requ
 
 /*
  * DecodeRange (formats, first, count): matches characters first .. first + count - 1 of the row
- * last extracted, without extracting again (with the retry when it is on), so that the results
- * describe that stretch. Returns 1 unless 0 <= first, 1 <= count and first + count <=
+ * last extracted, without extracting again (with the retry when it is on), choosing them against
+ * the formats as a row of their own, so that the results describe that stretch. Returns 1 unless 0 <= first, 1 <= count and first + count <=
  * GetCharCount, and when nothing is accepted.
  */
 int32_t OcrFourierFont::DecodeRange(OcrFormatSet* formats, int32_t first, int32_t count)
 {
-    return matcher.MatchRange(formats, input.useFormat, *this, first, count, retryEnabled != 0);
+    return matcher.MatchRange(formats, input.useFormat, *this, first, count, retryEnabled != 0, &input);
 }
 
 void OcrFourierFont::SetCharCheck(const OcrCharCheck*, int32_t) {}

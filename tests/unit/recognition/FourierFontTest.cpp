@@ -240,6 +240,17 @@ TEST(FourierFont, DecodesAStretch)
     EXPECT_EQ(font->DecodeRange(nullptr, 2, 2), 1);
     EXPECT_EQ(font->DecodeRange(nullptr, 0, 0), 1);
 
+    // With the format switch on, the stretch is chosen against formats of its own length.
+    font->SetUseFormat(1);
+    auto two = Formats("dd");
+    ASSERT_EQ(font->DecodeRange(two.get(), 1, 2), 0);
+    EXPECT_STREQ(font->GetChosenResult()->text, "23");
+    EXPECT_EQ(font->GetChosenResult()->charScores[1], font->GetForwardResult()->charScores[1]);
+    EXPECT_GT(font->GetChosenResult()->minimum, 99000);
+    auto three = Formats("ddd");
+    EXPECT_EQ(font->DecodeRange(three.get(), 1, 2), 1);
+    EXPECT_EQ(font->DecodeRange(nullptr, 1, 2), 1);  // no format set to fit
+
     // Read turned, the stretch of characters 0 and 1 is positions 1 and 2 of the turned reading.
     finder->Fill(kRow);
     auto turned = std::make_unique<OcrFourierFont>();
