@@ -195,6 +195,9 @@ int32_t OcrFourierCharSet::SetCount(int32_t n)
     return 0;
 }
 
+/*
+ * Clear: no records in use (their contents stay).
+ */
 void OcrFourierCharSet::Clear()
 {
     count = 0;
@@ -211,6 +214,9 @@ int32_t OcrFourierCharSet::SelectRange(const OcrFormatElement* element, int32_t 
     return SelectCandidates(CurrentTable(), element, first, n);
 }
 
+/*
+ * Select (element): SelectRange over every position of the current table.
+ */
 int32_t OcrFourierCharSet::Select(const OcrFormatElement* element)
 {
     return SelectCandidates(CurrentTable(), element, 0, CurrentTable().positions);
@@ -343,6 +349,10 @@ int32_t OcrFourierCharSet::ReadCharacter(OcrFourierChar& record, const XmlNode* 
     return 0;
 }
 
+/*
+ * SetProfiling, GetCount, GetScoreScale (100000.0), GetMask (always null: no Fourier operation
+ * sets one), IsBackward: plain fields.
+ */
 void OcrFourierCharSet::SetProfiling(uint8_t on)
 {
     profiling = on;

@@ -233,6 +233,11 @@ int32_t OcrFourierFeature::MatchFormats(CharCode* out, int32_t capacity, const O
     return ChooseCharacters(out, capacity, formats, reference.ownSet, first, n);
 }
 
+/*
+ * SetBackward (on): read the row turned by 180 degrees; the own set's current table follows.
+ * SetProfiling, SetUseFormat, GetUseFormat, GetCharCount: plain fields (the format switch is on
+ * by default). GetScoreScale: the own set's, 100000.0.
+ */
 void OcrFourierFeature::SetBackward(uint8_t on)
 {
     backward = on;
