@@ -123,6 +123,8 @@ TEST(FourierFeature, RowsThatCannotBeExtracted)
         w->finder.Fill({{&kBar, nullptr}, {&kBox, &kHole}, {&kTee, nullptr}});
         c.spoil(*w);
         EXPECT_EQ(w->feature.ExtractRow(), 1);
+        EXPECT_EQ(w->feature.GetCharCount(), 0);
+        EXPECT_EQ(w->feature.ownSet.GetCount(), 0);
     }
     // An empty row extracts as no character.
     auto w = std::make_unique<Work>();
