@@ -78,6 +78,13 @@ TEST(MatrixGlyph, SampleFitsTheInkAndFillsBothCellArrays)
             ASSERT_EQ(g.turnedCells[191 - b], r);
         }
     }
+    // Columns first, then rows by their mean grey: the same box.
+    OcrMatrixPattern rev;
+    ASSERT_EQ(rev.FitQuadReversed(PixelBox(20, 10, 60, 90), grid, 1), 0);
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(QuadCorner(rev.quad, k).x, k == 0 || k == 3 ? 30 * 32 : 49 * 32, 80) << k;
+        EXPECT_NEAR(QuadCorner(rev.quad, k).y, k < 2 ? 20 * 32 : 79 * 32, 80) << k;
+    }
     // Inverted: the light ground is ink, so the fit keeps the source and the box is blank.
     OcrMatrixPattern inv;
     inv.inverted = 1;
