@@ -16,30 +16,31 @@ namespace {
 
 constexpr double kTop = 40, kHeight = 30, kWidth = 16, kPitch = 22, kFirst = 60;
 constexpr int32_t kChars = 7;
+constexpr int32_t kMaxScene = 12;
 
 double LeftAt(int32_t i) { return kFirst + kPitch * i; }
 
 struct FollowScene {
     RowScene scene;
-    Point top[kChars];
-    Point bottom[kChars];
+    Point top[kMaxScene];
+    Point bottom[kMaxScene];
 };
 
 // Seven rings with a 3-pixel rule 5 pixels above them (or below them), the top points one pixel
 // above each ring and the bottom points one pixel below it.
-FollowScene Framed(double angle, bool inverted, bool ruleAbove, bool rule = true)
+FollowScene Framed(double angle, bool inverted, bool ruleAbove, bool rule = true, int32_t chars = kChars)
 {
     FollowScene f;
     f.scene.angle = angle;
     f.scene.ripple = 12;
-    for (int32_t i = 0; i < kChars; ++i) {
+    for (int32_t i = 0; i < chars; ++i) {
         f.scene.Ring(LeftAt(i), kTop, kWidth, kHeight);
         f.top[i] = f.scene.ToImage(LeftAt(i) + kWidth / 2, kTop - 1);
         f.bottom[i] = f.scene.ToImage(LeftAt(i) + kWidth / 2, kTop + kHeight + 1);
     }
     if (rule) {
         const double v = ruleAbove ? kTop - 8 : kTop + kHeight + 5;
-        f.scene.Bar(kFirst - 20, v, LeftAt(kChars) + 20, v + 3);
+        f.scene.Bar(kFirst - 20, v, LeftAt(chars) + 20, v + 3);
     }
     if (inverted)
         f.scene.Invert();
@@ -84,6 +85,19 @@ TEST(RowTrackerFollowTest, BuildsTheRowBetweenItsEdgeAndARule)
             EXPECT_FALSE(PointInQuad(out.chars[i], beyond));
         }
     }
+}
+
+TEST(RowTrackerFollowTest, MorePointPairsThanTheEdgeListsHold)
+{
+    // Twelve pairs: the edge search keeps ten points per side, the row still has every character.
+    FollowScene f = Framed(1, false, true, true, kMaxScene);
+    auto image = f.scene.Render(400, 140);
+    OcrRowTracker tracker;
+    OcrCharRow out;
+    bool dark = true;
+    ASSERT_EQ(tracker.Build(out, dark, f.top, f.bottom, kMaxScene), 0);
+    EXPECT_FALSE(dark);
+    EXPECT_EQ(out.count, kMaxScene);
 }
 
 TEST(RowTrackerFollowTest, BuildRefusesPointsThatDoNotMakeARow)

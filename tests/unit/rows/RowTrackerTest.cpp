@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "recognition/OcrFont.h"
 #include "rows/OcrRowTracker.h"
 #include "unit/rows/RowTrackScene.h"
 
@@ -191,4 +192,31 @@ TEST(RowTrackerTest, AFullRowDropsCellsButKeepsWhatItHeld)
     EXPECT_DOUBLE_EQ(LeftOf(tracker.row.chars[48]), a);
     EXPECT_GE(LeftOf(tracker.row.chars[49]), a + 15.5);
     EXPECT_DOUBLE_EQ(RightOf(tracker.row.chars[49]), a + 36);
+}
+
+TEST(RowTrackerTest, CellCountsBeyondARowAreRefused)
+{
+    SplitScene s = Rings({20, 40, 60, 80});
+    auto image = s.scene.Render(200, 64);
+    OcrRowTracker tracker;
+    const Quad box = s.scene.Box(20, kTop, 96, kTop + kHeight);
+    EXPECT_EQ(tracker.SplitQuad(51, box, false, nullptr), 1);
+    EXPECT_EQ(tracker.SplitQuad(0, box, false, nullptr), 1);
+    EXPECT_EQ(tracker.row.count, 0);
+    EXPECT_EQ(tracker.SplitQuad(1, box, false, nullptr), 0);
+    EXPECT_EQ(tracker.row.count, 1);
+}
+
+TEST(RowTrackerTest, WithAFontNothingIsSplit)
+{
+    SplitScene s = Rings({20, 40, 60, 80, 100, 120});
+    s.boxes = {{20, 36}, {40, 56}, {60, 96}, {100, 116}, {120, 136}};
+    auto image = s.scene.Render(200, 64);
+    OcrCharRow input = s.Row();
+    OcrFont font;
+    OcrRowTracker tracker;
+    ASSERT_EQ(tracker.Track(input, false, &font, nullptr), 0);
+    EXPECT_FALSE(tracker.splitDone);
+    ASSERT_EQ(tracker.row.count, 5);
+    EXPECT_EQ(QuadCorner(tracker.row.chars[2], 1), QuadCorner(input.chars[2], 1));
 }
