@@ -213,7 +213,8 @@ TEST(RowTrackerTest, WithAFontNothingIsSplit)
     s.boxes = {{20, 36}, {40, 56}, {60, 96}, {100, 116}, {120, 136}};
     auto image = s.scene.Render(200, 64);
     OcrCharRow input = s.Row();
-    OcrFont font;
+    struct PlainFont : OcrFont {
+    } font;
     OcrRowTracker tracker;
     ASSERT_EQ(tracker.Track(input, false, &font, nullptr), 0);
     EXPECT_FALSE(tracker.splitDone);
