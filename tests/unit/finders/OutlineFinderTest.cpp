@@ -8,8 +8,12 @@
 
 #include "finders/OcrFinderOutline.h"
 #include "geometry/OcrScanLine.h"
+#include "recognition/OcrFontMatch.h"
+#include "recognition/OcrFontRequest.h"
+#include "recognition/OcrMatrixPatternFont.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/recognition/MatrixFontBuilder.h"
 
 using namespace Velmora::Ocr;
 using vmrtest::Label;
@@ -345,4 +349,43 @@ TEST(OutlineFinder, FindAgainTracesTheHoles)
     // An area outside the image: the record is reset and the call fails.
     EXPECT_EQ(finder->FindAgain(*record, QuadToFixed(QuadFromCorners({150, 50}, {260, 90})), 0, nullptr), 1);
     EXPECT_EQ(record->holeCount, 0);
+}
+
+// End to end: rows drawn with the shapes of a matrix font built in memory are found by the
+// outline finder and read by the font through the finder, in both polarities.
+TEST(OutlineFinder, RowsItFindsReadBackThroughAMatrixFont)
+{
+    vmrtest::MatrixFontBuilder builder;
+    const std::string fontText = builder.Build("Test font", vmrtest::SegmentChars("0123456789"));
+    ASSERT_FALSE(fontText.empty());
+    auto font = std::make_unique<OcrMatrixPatternFont>();
+    ASSERT_EQ(font->LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
+    font->SetUseFormat(0);
+    font->SetThresholdLevel(5);
+    struct Case {
+        const char* text;
+        int32_t w, h, gap;
+        bool inverted;
+    };
+    // The second character is looked for within half a character height of the first; each
+    // text's second digit has ink at the left of its box there (a seven-segment 1 or 7 does not).
+    const Case cases[] = {
+        {"2026", 30, 60, 12, false},
+        {"29718", 30, 60, 12, false},
+        {"8675309", 24, 48, 10, true},
+    };
+    for (const Case& c : cases) {
+        vmrtest::Canvas canvas(700, 140, c.inverted);
+        canvas.DrawRow(c.text, vmrtest::SegmentShapeOf, 30, 40, c.w, c.h, c.gap);
+        auto finder = std::make_unique<OcrFinderOutline>(nullptr);
+        finder->Reset(QuadFromCorners({0, 0}, {699, 139}));
+        finder->UseFormatCharCount(0);
+        ASSERT_EQ(finder->Find(ScanAt(5, 694, 40 + c.h / 3), 1, nullptr, nullptr), 0) << c.text;
+        ASSERT_EQ(finder->GetCount(), static_cast<int32_t>(std::string(c.text).size())) << c.text;
+        EXPECT_EQ(finder->IsInverted(), c.inverted) << c.text;
+        OcrFontRequest request;
+        InitFontRequest(request, c.inverted ? 1 : 0, 3, 1, nullptr, finder.get(), nullptr, 0, nullptr);
+        ASSERT_EQ(font->Decode(nullptr, &request), 0) << c.text;
+        EXPECT_EQ(std::string(font->GetChosenResult()->text), c.text);
+    }
 }
