@@ -389,3 +389,63 @@ TEST(OutlineFinder, RowsItFindsReadBackThroughAMatrixFont)
         EXPECT_EQ(std::string(font->GetChosenResult()->text), c.text);
     }
 }
+
+// A frame larger than the row in both directions is set aside; the box inside it is taken and
+// flagged as lying under the frame.
+TEST(OutlineFinder, AnOversizedFrameIsSetAsideAndItsContentFlagged)
+{
+    Label label(400, 120, false);
+    for (int32_t i = 0; i < 3; ++i)
+        label.Box(40 + i * 22, 40, 14, 24);
+    // A frame of 3-pixel strokes, 44 x 50, and a box in it at the row's pitch.
+    const int32_t fx = 40 + 3 * 22 - 6;
+    label.Box(fx, 27, 44, 3);
+    label.Box(fx, 74, 44, 3);
+    label.Box(fx, 27, 3, 50);
+    label.Box(fx + 41, 27, 3, 50);
+    label.Box(fx + 6, 40, 14, 24);
+    TestImage image(label.width, label.height, label.Pixel());
+    auto finder = NewFinder(label);
+    ASSERT_EQ(finder->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 0);
+    ASSERT_EQ(finder->GetCount(), 4);
+    EXPECT_EQ(QuadCorner(finder->GetCharQuad(3), 0), PixelsToFixed({fx + 6, 40}));
+    EXPECT_EQ(finder->CountFlaggedChars(), 1);
+    EXPECT_EQ(finder->scratch.flags[3], 1);
+}
+
+// Rows built from the characters' extents by the row tracker, and the tracking slot.
+TEST(OutlineFinder, ExtentsRowAndTrackCharRow)
+{
+    Label label(400, 120, false);
+    for (int32_t i = 0; i < 6; ++i)
+        label.Box(40 + i * 24, 40, 16, 28);
+    label.Box(20, 74, 200, 3);  // a rule under the row
+    TestImage image(label.width, label.height, label.Pixel());
+    auto finder = NewFinder(label);
+    finder->options.buildRowFromExtents = 1;
+    ASSERT_EQ(finder->Find(ScanAt(5, 394, 54), 1, nullptr, nullptr), 0);
+    EXPECT_EQ(finder->GetCount(), 6);
+    EXPECT_FALSE(finder->IsInverted());
+
+    // Characters 3 pixels apart: the tracker splits a box that holds two of them.
+    Label close(400, 120, false);
+    for (int32_t i = 0; i < 6; ++i)
+        close.Box(40 + i * 19, 40, 16, 28);
+    TestImage closeImage(close.width, close.height, close.Pixel());
+    OcrCharRow row;
+    for (int32_t i = 0; i < 6; ++i)
+        row.AppendRect(QuadFromCorners({40 + i * 19, 40}, {55 + i * 19, 67}));
+    uint8_t replaced = 7;
+    EXPECT_EQ(finder->TrackCharRow(replaced, row, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(replaced, 0);  // nothing to split
+    EXPECT_EQ(row.count, 6);
+    OcrCharRow merged;
+    for (int32_t i = 0; i < 6; ++i) {
+        if (i == 2)
+            continue;
+        merged.AppendRect(QuadFromCorners({40 + i * 19, 40}, {55 + i * 19 + (i == 1 ? 19 : 0), 67}));
+    }
+    EXPECT_EQ(finder->TrackCharRow(replaced, merged, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(merged.count, 6);
+}
