@@ -81,21 +81,6 @@ int32_t OcrOutlineTracer::Trace(Point start, Point direction, const OcrThreshold
 }
 
 /*
- * IsInk: the pixel p is ink when its value (EdgeContrastAt with useContrast, else the current
- * image's pixel through its element) lies below its threshold; for polarity 1 the comparison is
- * inverted (not below). With a one-cell grid the fixed threshold serves every pixel.
- */
-bool OcrOutlineTracer::IsInk(Point p, const OcrThresholdGrid& grid, bool singleCell, int32_t fixedThreshold,
-                             uint8_t polarity) const
-{
-    const int32_t value =
-        useContrast != 0 ? EdgeContrastAt(p.x, p.y) : FilteredImage::GetPixel(CurrentImage(), p.x, p.y);
-    const int32_t t = singleCell ? fixedThreshold : grid.ThresholdAt(p);
-    const bool below = value < t;
-    return polarity == 1 ? !below : below;
-}
-
-/*
  * OcrOutlineTracer::Walk: one walk from S with heading D, keeping the background on the walker's
  * left (on its right while reversed) and adding every ink pixel it steps on. Returns 1 when the
  * walk reaches more than 100 pixels from S, a tested pixel leaves the image, it turns five times
@@ -110,6 +95,22 @@ int32_t OcrOutlineTracer::Walk(Point s, Point d, const OcrThresholdGrid& grid, u
     const int32_t fixedThreshold = singleCell ? grid.ThresholdAt(s) : 0;
     const FilteredImage& image = CurrentImage();
     const bool useLine = lineMode != 0 && lineFinder != nullptr;
+    const bool contrast = useContrast != 0;
+    const bool inverted = polarity == 1;
+    // Ink: the value (EdgeContrastAt with useContrast, else the pixel through the image's
+    // element) below its threshold, the comparison inverted for polarity 1; a one-cell grid's
+    // threshold at the start serves every pixel.
+    auto isInk = [&](Point x) {
+        const int32_t value = contrast ? EdgeContrastAt(x.x, x.y) : FilteredImage::GetPixel(image, x.x, x.y);
+        const int32_t t = singleCell ? fixedThreshold : grid.ThresholdAt(x);
+        return (value < t) != inverted;
+    };
+    // MaxNorm(s - a) above the reach, for points inside the image.
+    auto beyondReach = [&](Point a) {
+        const int32_t dx = a.x > s.x ? a.x - s.x : s.x - a.x;
+        const int32_t dy = a.y > s.y ? a.y - s.y : s.y - a.y;
+        return dx > kMaxReach || dy > kMaxReach;
+    };
     Point p = s;
     int32_t c1 = 0;  // left turns since the last right turn
     int32_t c2 = 0;  // right turns in a row
@@ -118,14 +119,14 @@ int32_t OcrOutlineTracer::Walk(Point s, Point d, const OcrThresholdGrid& grid, u
     for (;;) {
         const Point a = p + d;
         const Point b = p + d2;
-        if (MaxNorm(s - a) > kMaxReach || !FilteredImage::Contains(image, a.x, a.y) ||
-            !FilteredImage::Contains(image, b.x, b.y))
+        if (!FilteredImage::Contains(image, a.x, a.y) || !FilteredImage::Contains(image, b.x, b.y) ||
+            beyondReach(a))
             return 1;
-        if (IsInk(a, grid, singleCell, fixedThreshold, polarity)) {
+        if (isInk(a)) {
             c2 = 0;
             if (AddPoint(a) != 0)
                 return 1;
-            if (IsInk(b, grid, singleCell, fixedThreshold, polarity)) {
+            if (isInk(b)) {
                 if (AddPoint(b) != 0)
                     return 1;
                 p = b;

@@ -46,10 +46,6 @@ public:
     OcrLineFinder* lineFinder = nullptr;
     uint8_t useContrast = 0;  // compare EdgeContrastAt values instead of pixels (owner's setting)
     uint8_t timing = 0;       // step timing switch of the owner; nothing depends on it
-
-private:
-    bool IsInk(Point p, const OcrThresholdGrid& grid, bool singleCell, int32_t fixedThreshold,
-               uint8_t polarity) const;
 };
 
 }  // namespace Velmora::Ocr
