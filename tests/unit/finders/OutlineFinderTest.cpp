@@ -209,7 +209,8 @@ TEST(OutlineFinder, StoreRuleEmptiesAFullStore)
 
 TEST(OutlineFinder, SettersAndResetOptions)
 {
-    OcrFinderOutline finder(nullptr);
+    auto owned = std::make_unique<OcrFinderOutline>(nullptr);  // 200 KB: kept off the stack
+    OcrFinderOutline& finder = *owned;
     const std::pair<int32_t, int32_t> factors[] = {{-3, 0}, {0, 0}, {1, 1}, {9, 9}, {10, 10}, {12, 10}};
     for (const auto& [in, out] : factors) {
         finder.SetSizeFactor(in);
@@ -448,4 +449,66 @@ TEST(OutlineFinder, ExtentsRowAndTrackCharRow)
     EXPECT_EQ(finder->TrackCharRow(replaced, merged, 0, nullptr, nullptr), 0);
     EXPECT_EQ(replaced, 1);
     EXPECT_EQ(merged.count, 6);
+}
+
+// Reading backward the first n - 1 seeds are tried in reverse, the end of the scan line last.
+TEST(OutlineFinder, BackwardSeedOrderAndRestart)
+{
+    Label blank(200, 60, false);
+    TestImage image(blank.width, blank.height, blank.Pixel());
+    auto finder = NewFinder(blank);
+    OcrScanLine scan;
+    scan.start = {10, 30};
+    scan.end = {190, 30};
+    for (const int32_t n : {5, 6}) {
+        scan.runs.count = n;
+        for (int32_t i = 0; i < n; ++i)
+            scan.runs.run[i] = 20 * 32;
+        EXPECT_EQ(finder->Find(scan, 0, nullptr, nullptr), 1);
+        for (int32_t i = 0; i + 1 < n; ++i)
+            EXPECT_EQ(finder->seeds[i].x, (10 + 20 * (n - 1 - i)) * 32) << n << " " << i;
+        EXPECT_EQ(finder->seeds[n - 1].x, (10 + 20 * n) * 32) << n;
+    }
+
+    // Without restartSeeds the search goes on at seedIndex: past the last seed of a short row.
+    Label label(200, 80, false);
+    for (int32_t i = 0; i < 3; ++i)
+        label.Box(40 + i * 22, 30, 14, 24);
+    TestImage rowImage(label.width, label.height, label.Pixel());
+    auto f = NewFinder(label);
+    f->options.restartSeeds = 0;
+    f->seedIndex = 7;  // the row gives 7 seeds: six edges and the scan line's end
+    EXPECT_EQ(f->Find(ScanAt(5, 194, 42), 1, nullptr, nullptr), 1);
+    EXPECT_EQ(f->seedIndex, 7);
+    f->options.restartSeeds = 1;
+    ASSERT_EQ(f->Find(ScanAt(5, 194, 42), 1, nullptr, nullptr), 0);
+    EXPECT_EQ(f->GetCount(), 3);
+}
+
+// The threshold mode chosen from the seed window: mode 2 on a ground of 250 or more with
+// autoThresholdMode, mode 1 below it or with nufFilter, by polarity without either.
+TEST(OutlineFinder, ThresholdModeFromTheSeedWindow)
+{
+    struct Case {
+        uint8_t ground;
+        uint8_t nuf, autoMode;
+        int32_t method;
+    };
+    const Case cases[] = {
+        {255, 0, 1, 2}, {250, 0, 1, 2}, {249, 0, 1, 1}, {255, 1, 1, 1}, {200, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TestImage image(200, 80, [&](int32_t x, int32_t y) {
+            const bool ink = x >= 60 && x < 74 && y >= 30 && y < 54;
+            return ink ? uint8_t{30} : c.ground;
+        });
+        auto owned = std::make_unique<OcrFinderOutline>(nullptr);
+        OcrFinderOutline& finder = *owned;
+        finder.Reset(QuadFromCorners({0, 0}, {199, 79}));
+        finder.options.nufFilter = c.nuf;
+        finder.options.autoThresholdMode = c.autoMode;
+        finder.UseFormatCharCount(0);
+        ASSERT_EQ(finder.SearchAtSeed({60, 42}, {1, 0}, 0, nullptr, nullptr), 0) << int(c.ground);
+        EXPECT_EQ(finder.grid.method, c.method) << int(c.ground) << " nuf " << int(c.nuf);
+    }
 }
