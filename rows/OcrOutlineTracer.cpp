@@ -171,9 +171,14 @@ int32_t OcrOutlineTracer::Walk(Point s, Point d, const OcrThresholdGrid& grid, u
  * OcrOutlineTracer::AddPoint: appends p. Returns 1 when 700 points are held, or when the 16
  * points sampled every 8 over the last 128 span less than 10 pixels in both x and y (the walk is
  * circling in place); the samples also update the topmost and bottommost points. Else 0.
+ * A point equal to the last one held is not added again (returns 0): the other-way walk of a
+ * line-cut trace steps first onto the pixel the first walk started on, and a repeated point
+ * would be a zero step that no chain-coded contour accepts.
  */
 int32_t OcrOutlineTracer::AddPoint(Point p)
 {
+    if (count > 0 && count <= kMaxPoints && points[count - 1] == p)
+        return 0;
     if (count < 0 || count >= kMaxPoints)
         return 1;
     if (sinceCheck >= kCheckInterval && count >= kCheckInterval) {

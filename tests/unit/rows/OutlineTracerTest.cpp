@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
+#include "chars/OcrOutlineStore.h"
 #include "geometry/Line.h"
 #include "geometry/OcrThresholdGrid.h"
 #include "rows/OcrLineFinder.h"
@@ -181,6 +183,12 @@ TEST(OutlineTracer, LineModeCutsTheBlobAtTheChosenLine)
     for (int32_t i = 0; i < tracer.count; ++i) {
         EXPECT_TRUE(blob.Contains(tracer.points[i].x, tracer.points[i].y)) << i;
     }
+    // The two halves join without a repeated point, so the chain-coded store takes the contour.
+    for (int32_t i = 0; i + 1 < tracer.count; ++i)
+        EXPECT_NE(tracer.points[i], tracer.points[i + 1]) << i;
+    auto store = std::make_unique<OcrOutlineStore>();
+    store->outlines[0].Reset();
+    EXPECT_EQ(store->AddTraced(tracer.points, tracer.count, 0, tracer.Area()), 0);
 
     // The next trace with lineMode off walks the usual way round again.
     tracer.lineMode = 0;
