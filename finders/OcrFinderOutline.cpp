@@ -148,7 +148,7 @@ int32_t OcrFinderOutline::BuildRowFromExtents(OcrCharRow& out, uint8_t& polarity
  * polarity alternating from seed to seed; reading backward tries the seeds in reverse, the last
  * point last. Returns 0 when a seed gave a row, or when the tracker built one from the
  * characters' extents (buildRowFromExtents); 1 when none did or the time limit was reached
- * before a seed.
+ * before a seed, with no characters held.
  */
 int32_t OcrFinderOutline::Find(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats,
                                const OcrTimeLimit* limit)
@@ -171,6 +171,8 @@ int32_t OcrFinderOutline::Find(const OcrScanLine& scan, uint8_t forward, OcrForm
     options.quadModeInverted = 0;
     options.quadMode = 0;
     extentCount = 0;
+    // A failed search holds no result (count 0), not the row of an earlier call.
+    boxes.Clear();
 
     uint8_t polarity = startPolarity;
     bool found = false;

@@ -162,6 +162,12 @@ TEST(OutlineFinder, OnlyTheEnabledPolarityIsSearched)
     finder->EnablePositive(0);
     ASSERT_EQ(finder->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 0);
     EXPECT_TRUE(finder->IsInverted());
+    EXPECT_EQ(finder->GetCount(), 5);
+    // A failed search afterwards holds no characters.
+    finder->EnableNegative(0);
+    EXPECT_EQ(finder->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 1);
+    EXPECT_EQ(finder->GetCount(), 0);
+    EXPECT_FALSE(finder->IsInverted());
 }
 
 // A row with a minimum count from the limits: a shorter row is refused, minCountPercent
