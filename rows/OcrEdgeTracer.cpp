@@ -241,6 +241,7 @@ int32_t OcrEdgeTracer::TracePhases(Point& from, Point& current, int32_t mode, co
         PhaseEnd end = PhaseEnd::Steps;
         Point a, b;
         for (int32_t k = 0; k < kPhaseSteps[phase]; ++k) {
+            const Point before = c;
             if (k > 0)
                 c = c + step;
             a = c - w;
@@ -259,7 +260,9 @@ int32_t OcrEdgeTracer::TracePhases(Point& from, Point& current, int32_t mode, co
                 miss = true;
             if (!miss) {
                 consecutiveMisses = 0;
-                if (k > 0 && e == c)
+                // Not moving: the edge was found where the step began. (The stepped point itself
+                // is where a straight edge is expected, so finding the edge there is progress.)
+                if (k > 0 && e == before)
                     return 1;
                 c = e;
                 if (!accepted) {

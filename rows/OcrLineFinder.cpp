@@ -35,8 +35,24 @@ int32_t OcrLineFinder::Run(const Quad& searchRegion, const OcrTimeLimit* limit)
 }
 
 /*
- * OcrLineFinder::HasParallelLine: true when another of the detector's candidates is parallel to
- * candidate i within 5 degrees.
+ * OcrLineFinder::IsSameStroke: true when candidates i and j are the two edges of one stroke:
+ * parallel within 5 degrees, the midpoint of j's traced ends within the tracer's cross-section
+ * half-length of i's line (so that one cross-section held both edges).
+ */
+bool OcrLineFinder::IsSameStroke(int32_t i, int32_t j) const
+{
+    const OcrLineDetector& d = detector;
+    if (!Line::IsNearlyParallel(d.lines[i], d.lines[j], 5))
+        return false;
+    const Point mid{static_cast<int32_t>((int64_t{d.lineStart[j].x} + d.lineEnd[j].x) / 2),
+                    static_cast<int32_t>((int64_t{d.lineStart[j].y} + d.lineEnd[j].y) / 2)};
+    const int64_t reach = d.tracer.halfLength;
+    return Line::Distance(d.lines[i], mid) <= reach * reach;
+}
+
+/*
+ * OcrLineFinder::HasParallelLine: true when another of the detector's candidates, other than the
+ * second edge of the same stroke, is parallel to candidate i within 5 degrees.
  */
 bool OcrLineFinder::HasParallelLine(int32_t i) const
 {
@@ -44,14 +60,15 @@ bool OcrLineFinder::HasParallelLine(int32_t i) const
     if (i < 0 || i >= m)
         return false;
     for (int32_t j = 0; j < m; ++j)
-        if (j != i && Line::IsNearlyParallel(detector.lines[i], detector.lines[j], 5))
+        if (j != i && Line::IsNearlyParallel(detector.lines[i], detector.lines[j], 5) && !IsSameStroke(i, j))
             return true;
     return false;
 }
 
 /*
  * OcrLineFinder::Validate: with two or more candidates, every candidate that has a near-parallel
- * partner is dropped (its partner too); each kept one gets its ends S and E stretched to
+ * partner is dropped (its partner too), and of the two edges of one stroke only the first is
+ * kept; each kept one gets its ends S and E stretched to
  * (110 S - 10 E) / 100 and (110 E - 10 S) / 100 and clipped to the image, and is dropped when the
  * clip fails. Returns 1 when the time limit is reached (the lines accepted so far stay).
  */
@@ -60,9 +77,13 @@ int32_t OcrLineFinder::Validate(const OcrTimeLimit* limit)
     int32_t m = detector.lineCount < kMaxLines ? detector.lineCount : kMaxLines;
     if (m < 0)
         m = 0;
+    // A stroke traced along both its edges is one rule: its later edge is no line of its own.
     bool keep[kMaxLines];
-    for (int32_t i = 0; i < m; ++i)
+    for (int32_t i = 0; i < m; ++i) {
         keep[i] = !HasParallelLine(i);
+        for (int32_t j = 0; j < i && keep[i]; ++j)
+            keep[i] = !IsSameStroke(i, j);
+    }
     count = 0;
     for (int32_t i = 0; i < m; ++i) {
         if (Reached(limit))

@@ -22,10 +22,14 @@ public:
     // Detects candidates in region (whole pixels) and validates them; 1 when the search failed
     // or the time limit (may be null) was reached.
     int32_t Run(const Quad& searchRegion, const OcrTimeLimit* limit);
-    // Keeps the candidates that have no near-parallel partner, their ends stretched by 10 %.
+    // Keeps the candidates that have no near-parallel partner (one edge of each stroke), their
+    // ends stretched by 10 %.
     int32_t Validate(const OcrTimeLimit* limit);
-    // True when another candidate is parallel to candidate i within 5 degrees.
+    // True when another candidate, not the other edge of the same stroke, is parallel to
+    // candidate i within 5 degrees.
     bool HasParallelLine(int32_t i) const;
+    // True when candidates i and j are the two edges of one stroke.
+    bool IsSameStroke(int32_t i, int32_t j) const;
     // Chooses the first validated line that the contour (whole pixels) follows without crossing
     // it, within 5 pixels; 0 when one was chosen.
     int32_t ChooseLineAlongContour(const Point* contour, int32_t n);
