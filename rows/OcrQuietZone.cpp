@@ -108,7 +108,8 @@ void OcrQuietZone::CheckSide(const OcrCharRow& row, int32_t steps, bool left, bo
     for (int32_t k = 1; k <= steps; ++k) {
         Quad box{};
         bool empty = false;
-        for (int32_t t = 0; t < 2 && !empty; ++t) {
+        const int32_t tries = k == 1 ? 2 : 1;  // beyond the first step both tries would use one box
+        for (int32_t t = 0; t < tries && !empty; ++t) {
             const int32_t d = (k == 1 && t == 1) ? 41 : static_cast<int32_t>(int64_t{32} * k);
             if (left)
                 row.ExtensionQuadBefore(box, d);
@@ -129,22 +130,19 @@ void OcrQuietZone::CheckSide(const OcrCharRow& row, int32_t steps, bool left, bo
  */
 int32_t OcrQuietZone::Check(const OcrCharRow& row, int32_t leftSteps, int32_t rightSteps, bool inverted)
 {
+    const int32_t steps[2] = {leftSteps, rightSteps};
+    bool* const sideInImage[2] = {&leftInImage, &rightInImage};
+    bool* const sideBlank[2] = {&leftBlank, &rightBlank};
     bool ok = true;
-    if (leftSteps > 0) {
+    for (int32_t s = 0; s < 2; ++s) {
+        if (steps[s] <= 0)
+            continue;
         if (row.count < 1)
             return 1;
-        CheckSide(row, leftSteps, true, inverted);
-        leftInImage = inImage;
-        leftBlank = blank;
-        ok = ok && leftBlank && leftInImage;
-    }
-    if (rightSteps > 0) {
-        if (row.count < 1)
-            return 1;
-        CheckSide(row, rightSteps, false, inverted);
-        rightInImage = inImage;
-        rightBlank = blank;
-        ok = ok && rightBlank && rightInImage;
+        CheckSide(row, steps[s], s == 0, inverted);
+        *sideInImage[s] = inImage;
+        *sideBlank[s] = blank;
+        ok = ok && blank && inImage;
     }
     return ok ? 0 : 1;
 }
