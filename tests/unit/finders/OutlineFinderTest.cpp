@@ -10,9 +10,11 @@
 #include "geometry/OcrScanLine.h"
 #include "recognition/OcrFontMatch.h"
 #include "recognition/OcrFontRequest.h"
+#include "recognition/OcrFourierFont.h"
 #include "recognition/OcrMatrixPatternFont.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/recognition/FourierTestRow.h"
 #include "unit/recognition/MatrixFontBuilder.h"
 
 using namespace Velmora::Ocr;
@@ -517,4 +519,50 @@ TEST(OutlineFinder, ThresholdModeFromTheSeedWindow)
         ASSERT_EQ(finder.SearchAtSeed({60, 42}, {1, 0}, 0, nullptr, nullptr), 0) << int(c.ground);
         EXPECT_EQ(finder.grid.method, c.method) << int(c.ground) << " nuf " << int(c.nuf);
     }
+}
+
+// The Fourier font reads rows the outline finder traced: a font learned from one traced row
+// reads another row of the same print through the finder's character store.
+TEST(OutlineFinder, TracedRowsReadThroughAFourierFont)
+{
+    // Every digit but 5, 6 and 9 (which the outer shapes alone would not tell from 2 and each
+    // other), each reached from the one before within the neighbour distance.
+    const std::string learned = "2034718";
+    auto finder = std::make_unique<OcrFinderOutline>(nullptr);
+    std::vector<OcrFourierChar> records;
+    {
+        Label label(420, 120, false);
+        label.Text(learned, 30, 40, 4, 0.0);
+        TestImage image(label.width, label.height, label.Pixel());
+        finder->Reset(QuadFromCorners({0, 0}, {419, 119}));
+        finder->UseFormatCharCount(0);
+        ASSERT_EQ(finder->Find(ScanAt(5, 414, 54), 1, nullptr, nullptr), 0);
+        ASSERT_EQ(finder->GetCount(), static_cast<int32_t>(learned.size()));
+        auto reader = std::make_unique<OcrFourierFont>();
+        reader->finder = finder.get();
+        ASSERT_EQ(reader->PrepareInput(), 0);
+        records.assign(reader->input.ownSet.records, reader->input.ownSet.records + reader->input.ownSet.count);
+    }
+    ASSERT_EQ(records.size(), learned.size());
+    std::vector<std::pair<std::string, const OcrFourierChar*>> chars;
+    for (size_t i = 0; i < records.size(); ++i)
+        chars.emplace_back(std::string(1, learned[i]), &records[i]);
+    const std::string fontText = FourierTest::FontText(chars);
+    auto font = std::make_unique<OcrFourierFont>();
+    ASSERT_EQ(font->LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
+    font->SetUseFormat(0);
+
+    const std::string text = "74102";
+    Label label(420, 140, false);
+    label.Text(text, 90, 60, 4, 0.0);
+    TestImage image(label.width, label.height, label.Pixel());
+    finder->Reset(QuadFromCorners({0, 0}, {419, 139}));
+    finder->UseFormatCharCount(0);
+    ASSERT_EQ(finder->Find(ScanAt(5, 414, 74), 1, nullptr, nullptr), 0);
+    ASSERT_EQ(finder->GetCount(), static_cast<int32_t>(text.size()));
+    OcrFontRequest request;
+    const int32_t rowAngle = 0;
+    InitFontRequest(request, 0, 3, 0, &rowAngle, finder.get(), nullptr, 0, nullptr);
+    ASSERT_EQ(font->Decode(nullptr, &request), 0);
+    EXPECT_EQ(std::string(font->GetChosenResult()->text), text);
 }
