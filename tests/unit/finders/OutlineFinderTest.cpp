@@ -8,6 +8,7 @@
 
 #include "finders/OcrFinderOutline.h"
 #include "geometry/OcrScanLine.h"
+#include "platform/Clock.h"
 #include "recognition/OcrFontMatch.h"
 #include "recognition/OcrFontRequest.h"
 #include "recognition/OcrFourierFont.h"
@@ -565,4 +566,49 @@ TEST(OutlineFinder, TracedRowsReadThroughAFourierFont)
     InitFontRequest(request, 0, 3, 0, &rowAngle, finder.get(), nullptr, 0, nullptr);
     ASSERT_EQ(font->Decode(nullptr, &request), 0);
     EXPECT_EQ(std::string(font->GetChosenResult()->text), text);
+}
+
+// The final trim drops characters at the end of the row that break its pitch; without the row
+// geometry check they stay.
+TEST(OutlineFinder, TrimsAnIrregularTail)
+{
+    Label label(400, 120, false);
+    for (int32_t i = 0; i < 5; ++i)
+        label.Box(40 + i * 22, 40, 14, 24);
+    label.Box(40 + 4 * 22 + 36, 40, 14, 24);  // 36 pixels on: beyond 130 % of the pitch
+    TestImage image(label.width, label.height, label.Pixel());
+    auto finder = NewFinder(label);
+    ASSERT_EQ(finder->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 0);
+    EXPECT_EQ(finder->GetCount(), 5);
+    EXPECT_EQ(QuadCorner(finder->GetCharQuad(4), 0), PixelsToFixed({40 + 4 * 22, 40}));
+    finder->options.checkRowGeometry = 0;
+    ASSERT_EQ(finder->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 0);
+    EXPECT_EQ(finder->GetCount(), 6);
+}
+
+// Time limits that run out somewhere inside the search: whatever step meets the limit, the
+// counts stay in range and nothing is written past the finder's arrays (the sanitizer build
+// checks). An extension that meets an expired limit answers a count of 1.
+TEST(OutlineFinder, LimitsRunningOutInsideTheSearch)
+{
+    Label label(838, 160, false);
+    label.Text("2034718203", 40, 40, 5, 0.0);
+    label.Text("4023817", 300, 100, 4, 2.0);
+    TestImage image(label.width, label.height, label.Pixel());
+    auto finder = NewFinder(label);
+    ASSERT_EQ(finder->SearchAtSeed({39, 57}, {1, 0}, 0, nullptr, nullptr), 0);
+    ASSERT_GE(finder->GetCount(), 2);
+    const OcrTimeLimit expired{0.0, 0.0};
+    EXPECT_EQ(finder->ExtendRow(finder->store.order[0], 3, 10, 1, &expired), 1);
+    for (const double seconds : {1e-6, 2e-5, 1e-4, 5e-4, 2e-3}) {
+        for (int32_t y = 50; y < 130; y += 9) {
+            OcrTimeLimit limit{Velmora::Platform::RuntimeSeconds(), seconds};
+            finder->Find(ScanAt(2, 835, y), y % 2 == 0 ? 1 : 0, nullptr, &limit);
+            ASSERT_GE(finder->GetCount(), 0);
+            ASSERT_LE(finder->GetCount(), 50);
+            ASSERT_GE(finder->store.count, 0);
+            ASSERT_LE(finder->store.count, 50);
+            ASSERT_LE(finder->store.orderCount, 50);
+        }
+    }
 }
