@@ -600,6 +600,16 @@ TEST(OutlineFinder, LimitsRunningOutInsideTheSearch)
     ASSERT_GE(finder->GetCount(), 2);
     const OcrTimeLimit expired{0.0, 0.0};
     EXPECT_EQ(finder->ExtendRow(finder->store.order[0], 3, 10, 1, &expired), 1);
+    // One seed search at limits 0 to 1 ms in steps of 5 microseconds meets the limit in every
+    // pass of the extension, and whole scan lines at a few limits.
+    for (int32_t k = 0; k <= 200; ++k) {
+        OcrTimeLimit limit{Velmora::Platform::RuntimeSeconds(), k * 5e-6};
+        finder->SearchAtSeed({39, 57}, {1, 0}, 0, nullptr, &limit);
+        ASSERT_GE(finder->row.count, 0);
+        ASSERT_LE(finder->row.count, 50);
+        ASSERT_LE(finder->store.count, 50);
+        finder->Reset(QuadFromCorners({0, 0}, {837, 159}));
+    }
     for (const double seconds : {1e-6, 2e-5, 1e-4, 5e-4, 2e-3}) {
         for (int32_t y = 50; y < 130; y += 9) {
             OcrTimeLimit limit{Velmora::Platform::RuntimeSeconds(), seconds};
