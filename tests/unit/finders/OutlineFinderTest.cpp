@@ -61,8 +61,7 @@ TEST(OutlineFinder, FindsRowsOfBoxes)
     for (const Case c : {Case{10, 16, 5}, Case{14, 24, 8}, Case{24, 40, 10}}) {
         for (const bool light : {false, true}) {
             Label label(400, 120, light);
-            for (int32_t i = 0; i < 6; ++i)
-                label.Box(30 + i * (c.w + c.gap), 40, c.w, c.h);
+            label.BoxRow(6, 30, 40, c.w, c.h, c.w + c.gap);
             TestImage image(label.width, label.height, label.Pixel());
             auto finder = NewFinder(label);
             const OcrScanLine scan = ScanAt(5, 394, 40 + c.h / 2);
@@ -155,8 +154,7 @@ TEST(OutlineFinder, FindsTheSameRowReadingBackward)
 TEST(OutlineFinder, OnlyTheEnabledPolarityIsSearched)
 {
     Label label(400, 120, true);
-    for (int32_t i = 0; i < 5; ++i)
-        label.Box(40 + i * 22, 40, 14, 24);
+    label.BoxRow(5, 40, 40, 14, 24, 22);
     TestImage image(label.width, label.height, label.Pixel());
     auto finder = NewFinder(label);
     finder->EnableNegative(0);
@@ -178,8 +176,7 @@ TEST(OutlineFinder, OnlyTheEnabledPolarityIsSearched)
 TEST(OutlineFinder, MinimumCountAndPercent)
 {
     Label label(400, 120, false);
-    for (int32_t i = 0; i < 4; ++i)
-        label.Box(40 + i * 22, 40, 14, 24);
+    label.BoxRow(4, 40, 40, 14, 24, 22);
     TestImage image(label.width, label.height, label.Pixel());
     auto finder = NewFinder(label);
     finder->countLimits.minCount = 5;
@@ -405,8 +402,7 @@ TEST(OutlineFinder, RowsItFindsReadBackThroughAMatrixFont)
 TEST(OutlineFinder, AnOversizedFrameIsSetAsideAndItsContentFlagged)
 {
     Label label(400, 120, false);
-    for (int32_t i = 0; i < 3; ++i)
-        label.Box(40 + i * 22, 40, 14, 24);
+    label.BoxRow(3, 40, 40, 14, 24, 22);
     // A frame of 3-pixel strokes, 44 x 50, and a box in it at the row's pitch.
     const int32_t fx = 40 + 3 * 22 - 6;
     label.Box(fx, 27, 44, 3);
@@ -427,8 +423,7 @@ TEST(OutlineFinder, AnOversizedFrameIsSetAsideAndItsContentFlagged)
 TEST(OutlineFinder, ExtentsRowAndTrackCharRow)
 {
     Label label(400, 120, false);
-    for (int32_t i = 0; i < 6; ++i)
-        label.Box(40 + i * 24, 40, 16, 28);
+    label.BoxRow(6, 40, 40, 16, 28, 24);
     label.Box(20, 74, 200, 3);  // a rule under the row
     TestImage image(label.width, label.height, label.Pixel());
     auto finder = NewFinder(label);
@@ -439,8 +434,7 @@ TEST(OutlineFinder, ExtentsRowAndTrackCharRow)
 
     // Characters 3 pixels apart: the tracker splits a box that holds two of them.
     Label close(400, 120, false);
-    for (int32_t i = 0; i < 6; ++i)
-        close.Box(40 + i * 19, 40, 16, 28);
+    close.BoxRow(6, 40, 40, 16, 28, 19);
     TestImage closeImage(close.width, close.height, close.Pixel());
     OcrCharRow row;
     for (int32_t i = 0; i < 6; ++i)
@@ -481,8 +475,7 @@ TEST(OutlineFinder, BackwardSeedOrderAndRestart)
 
     // Without restartSeeds the search goes on at seedIndex: past the last seed of a short row.
     Label label(200, 80, false);
-    for (int32_t i = 0; i < 3; ++i)
-        label.Box(40 + i * 22, 30, 14, 24);
+    label.BoxRow(3, 40, 30, 14, 24, 22);
     TestImage rowImage(label.width, label.height, label.Pixel());
     auto f = NewFinder(label);
     f->options.restartSeeds = 0;
@@ -573,8 +566,7 @@ TEST(OutlineFinder, TracedRowsReadThroughAFourierFont)
 TEST(OutlineFinder, TrimsAnIrregularTail)
 {
     Label label(400, 120, false);
-    for (int32_t i = 0; i < 5; ++i)
-        label.Box(40 + i * 22, 40, 14, 24);
+    label.BoxRow(5, 40, 40, 14, 24, 22);
     label.Box(40 + 4 * 22 + 36, 40, 14, 24);  // 36 pixels on: beyond 130 % of the pitch
     TestImage image(label.width, label.height, label.Pixel());
     auto finder = NewFinder(label);
