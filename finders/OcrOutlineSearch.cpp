@@ -195,8 +195,6 @@ int32_t OcrFinderOutline::SearchAtSeed(Point seed, Point direction, uint8_t pola
     // the backward pass traces the seed's character again under its neighbour's threshold. An
     // extension answering fewer characters than it started with has run out of time.
     int32_t f = ExtendRow(base, 1, expected, 1, limit);
-    if (f < 1)
-        return 1;
     if (f >= 2) {
         store.RemoveAt(base);
         row.RemoveAt(0);

@@ -576,6 +576,20 @@ TEST(OutlineFinder, TrimsAnIrregularTail)
     finder->options.checkRowGeometry = 0;
     ASSERT_EQ(finder->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 0);
     EXPECT_EQ(finder->GetCount(), 6);
+
+    // A character off the pitch on both sides inside the row: the whole row cannot be trimmed
+    // and a shorter one is below the minimum count, so the search fails and holds no characters;
+    // the clean-ups stop at 10.
+    Label middle(400, 120, false);
+    for (const int32_t x : {40, 62, 98, 134, 156, 178})
+        middle.Box(x, 40, 14, 24);
+    TestImage middleImage(middle.width, middle.height, middle.Pixel());
+    auto f = NewFinder(middle);
+    f->countLimits.minCount = 6;
+    EXPECT_EQ(f->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 1);
+    EXPECT_EQ(f->GetCount(), 0);
+    EXPECT_GE(f->retryCount, 1);
+    EXPECT_LE(f->retryCount, 10);
 }
 
 // Time limits that run out somewhere inside the search: whatever step meets the limit, the
