@@ -154,7 +154,8 @@ int32_t OcrSeparatorSearch::BuildGroups(int32_t n)
  * CheckDateLayout: the characters become the quads; the year, month and day marks (indices, -1
  * when absent) that fit a Japanese date layout of the reading direction become character-mark
  * separators, are removed from the characters and turned into gap positions, and the groups are
- * built. The date-layout flag is set. 1 unless two or three marks fit.
+ * built. The date-layout flag is set. 1 unless two or three marks fit, and also when a mark of the
+ * layout is not one of the quads (callers never pass one).
  */
 int32_t OcrSeparatorSearch::CheckDateLayout(int32_t pY, int32_t pM, int32_t pD, const Quad* quads, int32_t n,
                                             bool forward)
@@ -195,7 +196,7 @@ int32_t OcrSeparatorSearch::CheckDateLayout(int32_t pY, int32_t pM, int32_t pD, 
         if (AddSeparatorChar(marks[i], kSeparatorCharMark, forward ? 1 : 0, forward ? 0 : 1) == 0)
             ++added;
     dateLayout = 1;
-    if (added != 2 && added != 3)
+    if ((added != 2 && added != 3) || added != m)
         return 1;
     RemoveSeparatorChars();
     found.ToGapPositions(forward);
