@@ -145,6 +145,10 @@ TEST(DateMarks, AMarkMatchesAboveSeventyPercentOfTheScale)
     state.scoreScale = 100000.0;
     SetResult(state.forwardResult, "YMDY", {69000, 71000, 70001, 95000});
     SetResult(state.backwardResult, "DMY", {71000, 50000, 99000});
+    // What lies just before the turned reading's scores and codes looks like a good 'D', so that
+    // a read before the reading's start would answer true.
+    state.backwardResult.minimum = 99000;
+    state.backwardResult.charScores[OcrMatchResult::kMaxChars - 1] = 0x44444444;
     struct Case {
         uint8_t backward;
         int32_t i;
