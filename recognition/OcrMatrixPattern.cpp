@@ -1,0 +1,428 @@
+#include "recognition/OcrMatrixPattern.h"
+
+#include <cstring>
+
+#include "geometry/FilteredImage.h"
+#include "geometry/GeometryWork.h"
+
+namespace Velmora::Ocr {
+
+namespace {
+
+uint8_t ReverseBits(uint8_t v)
+{
+    uint8_t r = 0;
+    for (int32_t k = 0; k < 8; ++k)
+        if ((v >> k) & 1)
+            r = static_cast<uint8_t>(r | (0x80u >> k));
+    return r;
+}
+
+// Point k of n samples strictly between a and b: (a (n + 1) + (b - a) k) / (n + 1).
+Point LinePoint(Point a, Point b, int32_t k, int32_t n)
+{
+    const int64_t d = int64_t{n} + 1;
+    auto coord = [&](int32_t from, int32_t to) {
+        return static_cast<int32_t>((int64_t{from} * d + (int64_t{to} - from) * k) / d);
+    };
+    return {coord(a.x, b.x), coord(a.y, b.y)};
+}
+
+// ((m - 1) a + i (b - a)) / (m - 1) per coordinate: position i of m along a -> b.
+Point Interpolate(Point a, Point b, int32_t i, int32_t m)
+{
+    const int64_t d = int64_t{m} - 1;
+    auto coord = [&](int32_t from, int32_t to) {
+        return static_cast<int32_t>((d * from + int64_t{i} * (int64_t{to} - from)) / d);
+    };
+    return {coord(a.x, b.x), coord(a.y, b.y)};
+}
+
+// Reads grey values and thresholds the way the glyph samples: bilinear for sampler parameters
+// up to 1, else the nearest pixel through the image's element.
+struct InkReader {
+    const OcrThresholdGrid& grid;
+    int32_t sampler;
+    bool inverted;
+    bool single;         // one cell: one threshold for the whole test
+    int32_t oneThreshold;
+
+    InkReader(const OcrThresholdGrid& g, int32_t p, uint8_t inv)
+        : grid(g), sampler(p), inverted(inv != 0), single(g.cellsX == 1 && g.cellsY == 1),
+          oneThreshold(g.threshold[0][0])
+    {
+    }
+
+    int32_t Grey(Point p) const
+    {
+        if (sampler <= 1)
+            return SampleBilinear(p);
+        return FilteredImage::GetPixel(CurrentImage(), (p.x + 16) / 32, (p.y + 16) / 32);
+    }
+
+    int32_t Threshold(Point p) const
+    {
+        return single ? oneThreshold : grid.ThresholdAt(Point{p.x / 32, p.y / 32});
+    }
+
+    bool Ink(Point p) const
+    {
+        const bool dark = Grey(p) < Threshold(p);
+        return inverted ? !dark : dark;
+    }
+
+    // A run of ink long enough along a -> b (n samples): the k-th sample counts step times.
+    bool RunTest(Point a, Point b, int32_t n, int32_t minRun) const
+    {
+        if (n < 1)
+            return false;
+        const int64_t step = sampler / 2 + 1;
+        int64_t run = 0;
+        int32_t k = 1;
+        for (int64_t counter = 1; counter <= n; counter += step, ++k) {
+            run = Ink(LinePoint(a, b, k, n)) ? run + 1 : 0;
+            if (step * run >= minRun)
+                return true;
+        }
+        return false;
+    }
+
+    // The mean grey along a -> b against the mean threshold.
+    bool AverageTest(Point a, Point b, int32_t n) const
+    {
+        int64_t grey = 0;
+        int64_t limit = 0;
+        for (int32_t k = 1; k <= n; ++k) {
+            const Point p = LinePoint(a, b, k, n);
+            grey += Grey(p);
+            limit += Threshold(p);
+        }
+        return inverted ? !(grey < limit) : grey < limit;
+    }
+};
+
+// Rows of the quad from the top and from the bottom until one holds ink; the quad between them.
+Quad FitRows(const Quad& q, int32_t rows, int32_t samples, const InkReader& reader, int32_t minRun,
+             bool average)
+{
+    const Point c0 = QuadCorner(q, 0), c1 = QuadCorner(q, 1);
+    const Point c2 = QuadCorner(q, 2), c3 = QuadCorner(q, 3);
+    Point ends[2][2];
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (int32_t i = 0; i < rows; ++i) {
+            const int32_t r = pass == 0 ? i : rows - 1 - i;
+            ends[pass][0] = Interpolate(c0, c3, r, rows);
+            ends[pass][1] = Interpolate(c1, c2, r, rows);
+            const bool ink = average ? reader.AverageTest(ends[pass][0], ends[pass][1], samples)
+                                     : reader.RunTest(ends[pass][0], ends[pass][1], samples, minRun);
+            if (ink)
+                break;
+        }
+    }
+    return QuadFromPoints(ends[0][0], ends[0][1], ends[1][1], ends[1][0]);
+}
+
+// Columns of the quad from the left and from the right until one holds a run of ink.
+Quad FitColumns(const Quad& q, int32_t columns, int32_t samples, const InkReader& reader,
+                int32_t minRun)
+{
+    const Point c0 = QuadCorner(q, 0), c1 = QuadCorner(q, 1);
+    const Point c2 = QuadCorner(q, 2), c3 = QuadCorner(q, 3);
+    Point ends[2][2];
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (int32_t i = 0; i < columns; ++i) {
+            const int32_t c = pass == 0 ? i : columns - 1 - i;
+            ends[pass][0] = Interpolate(c0, c1, c, columns);
+            ends[pass][1] = Interpolate(c3, c2, c, columns);
+            if (reader.RunTest(ends[pass][0], ends[pass][1], samples, minRun))
+                break;
+        }
+    }
+    return QuadFromPoints(ends[0][0], ends[1][0], ends[1][1], ends[0][1]);
+}
+
+int32_t PositiveArea(const Quad& q)
+{
+    int32_t area = 0;
+    return QuadArea(q, area) == 0 && area > 0 ? 0 : 1;
+}
+
+// Set bits of bytes [from, to) of a and b that differ.
+int64_t DifferingBits(const uint8_t* a, const uint8_t* b, int32_t from, int32_t to)
+{
+    int64_t n = 0;
+    int32_t i = from;
+    for (; i + 8 <= to; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        n += __builtin_popcountll(x ^ y);
+    }
+    for (; i < to; ++i)
+        n += kPopCount[a[i] ^ b[i]];
+    return n;
+}
+
+bool IsNumberSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int32_t HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+const uint8_t kPopCount[256] = {
+#define VMR_B2(n) n, n + 1, n + 1, n + 2
+#define VMR_B4(n) VMR_B2(n), VMR_B2(n + 1), VMR_B2(n + 1), VMR_B2(n + 2)
+#define VMR_B6(n) VMR_B4(n), VMR_B4(n + 1), VMR_B4(n + 1), VMR_B4(n + 2)
+    VMR_B6(0), VMR_B6(1), VMR_B6(1), VMR_B6(2)
+#undef VMR_B6
+#undef VMR_B4
+#undef VMR_B2
+};
+
+/*
+ * OcrMatrixPattern: length 1, not inverted, 32 x 48 cells of value 1, density 0, no quad, fit
+ * parameter 3, arm limit 500. The popcount table is constant data, ready before any glyph.
+ */
+OcrMatrixPattern::OcrMatrixPattern()
+{
+    text[0] = '\0';
+    text[1] = '\0';
+    text[2] = '\0';
+}
+
+/*
+ * HasSampleableSize: width and height of at least 2 and at most 1536 cells in all (the fits
+ * divide by width - 1 and height - 1; the cell arrays hold 1536 cells).
+ */
+bool OcrMatrixPattern::HasSampleableSize() const
+{
+    return width >= 2 && height >= 2 && CellCount() <= kMaxCells;
+}
+
+/*
+ * SetCell: cell i becomes 1 when bit is non-zero, else 0. i must lie below 1536.
+ */
+void OcrMatrixPattern::SetCell(int32_t i, int32_t bit)
+{
+    const uint8_t mask = static_cast<uint8_t>(1u << (i & 7));
+    if (bit != 0)
+        cells[i >> 3] = static_cast<uint8_t>(cells[i >> 3] | mask);
+    else
+        cells[i >> 3] = static_cast<uint8_t>(cells[i >> 3] & ~mask);
+}
+
+/*
+ * FitQuad: shrinks the source quad (1/32 pixel) to the ink it holds: rows from the top and the
+ * bottom until one has a run of at least fitParameter ink samples, then columns of that quad
+ * from the left and the right likewise. The glyph's quad becomes the result. Returns 0; 1 when
+ * the result has no positive area or the glyph's size cannot be sampled.
+ */
+int32_t OcrMatrixPattern::FitQuad(const Quad& source, const OcrThresholdGrid& grid, int32_t sampler)
+{
+    if (!HasSampleableSize())
+        return 1;
+    const InkReader reader(grid, sampler, inverted);
+    const Quad rows = FitRows(source, height, width, reader, fitParameter, false);
+    quad = FitColumns(rows, width, height, reader, fitParameter);
+    return PositiveArea(quad);
+}
+
+/*
+ * FitQuadReversed: as FitQuad with the order turned: columns on the source quad first, then
+ * rows of the column-fitted quad, each row holding ink when its mean grey lies on the ink side
+ * of its mean threshold. Same result rule as FitQuad.
+ */
+int32_t OcrMatrixPattern::FitQuadReversed(const Quad& source, const OcrThresholdGrid& grid,
+                                          int32_t sampler)
+{
+    if (!HasSampleableSize())
+        return 1;
+    const InkReader reader(grid, sampler, inverted);
+    const Quad columns = FitColumns(source, width, height, reader, fitParameter);
+    quad = FitRows(columns, height, width, reader, fitParameter, true);
+    return PositiveArea(quad);
+}
+
+/*
+ * Sample: FitQuad, then the side lengths of the fitted quad, every cell (value on ink, else 0)
+ * from the grid of width x height points spanning the fitted quad, and the turned cells.
+ * Returns 0; 1 when the fit fails (the cells keep their content).
+ */
+int32_t OcrMatrixPattern::Sample(const Quad& source, const OcrThresholdGrid& grid, int32_t sampler)
+{
+    if (FitQuad(source, grid, sampler) != 0)
+        return 1;
+    const Point c0 = QuadCorner(quad, 0), c1 = QuadCorner(quad, 1);
+    const Point c2 = QuadCorner(quad, 2), c3 = QuadCorner(quad, 3);
+    sideHeight = VectorLength(c3 - c0);
+    sideWidth = VectorLength(c1 - c0);
+    const InkReader reader(grid, sampler, inverted);
+    const int32_t w = width;
+    const int32_t h = height;
+    for (int32_t r = 0; r < h; ++r) {
+        const Point left = Interpolate(c0, c3, r, h);
+        const Point right = Interpolate(c1, c2, r, h);
+        for (int32_t c = 0; c < w; ++c)
+            SetCell(w * r + c, reader.Ink(Interpolate(left, right, c, w)) ? value : 0);
+    }
+    const int32_t n = CellCount() / 8;
+    for (int32_t b = 0; b < n; ++b)
+        turnedCells[n - 1 - b] = ReverseBits(cells[b]);
+    return 0;
+}
+
+/*
+ * IsVetoedBy: the comparisons a one-byte reference forbids: "7" with an input taller than its
+ * width times armLimit / 100; "I" of density above 95 with an input less than 5 times as tall
+ * as wide; "l" with an input less than 1.7 times as tall as wide.
+ */
+bool OcrMatrixPattern::IsVetoedBy(const OcrMatrixPattern& reference) const
+{
+    if (reference.length != 1)
+        return false;
+    switch (reference.text[0]) {
+    case '7':
+        return int64_t{armLimit} * sideWidth < int64_t{100} * sideHeight;
+    case 'I':
+        return reference.density > 95 && int64_t{sideHeight} < int64_t{5} * sideWidth;
+    case 'l':
+        return int64_t{100} * sideHeight < int64_t{170} * sideWidth;
+    default:
+        return false;
+    }
+}
+
+/*
+ * Similarity: 0.0 when the reference vetoes the comparison; else the weighted share of agreeing
+ * cells over the input's width x height / 8 bytes (the turned cells when turned is set): the top
+ * half weighs 2 against a one-byte "1" or "7", the left half of every row against "3", "4" or
+ * "8". The result is (sum of weight x agreeing bits) / (8 x sum of weights), 0.0 without weight.
+ */
+double OcrMatrixPattern::Similarity(const OcrMatrixPattern& reference, uint8_t turned) const
+{
+    if (IsVetoedBy(reference))
+        return 0.0;
+    int32_t n = CellCount() / 8;
+    n = n > kCellBytes ? kCellBytes : n;
+    const uint8_t* g = turned != 0 ? turnedCells : cells;
+    const uint8_t* f = reference.cells;
+    const char c = reference.length == 1 ? reference.text[0] : '\0';
+    int64_t weights = 0;
+    int64_t differing = 0;  // weighted
+    if (c == '1' || c == '7') {
+        const int32_t half = n / 2;
+        weights = int64_t{2} * half + (n - half);
+        differing = 2 * DifferingBits(g, f, 0, half) + DifferingBits(g, f, half, n);
+    } else if ((c == '3' || c == '4' || c == '8') && width / 8 >= 2) {
+        const int32_t q = width / 8;
+        for (int32_t b0 = 0; b0 < n; b0 += q) {
+            const int32_t mid = b0 + q / 2 < n ? b0 + q / 2 : n;
+            const int32_t end = b0 + q < n ? b0 + q : n;
+            weights += int64_t{2} * (mid - b0) + (end - mid);
+            differing += 2 * DifferingBits(g, f, b0, mid) + DifferingBits(g, f, mid, end);
+        }
+    } else {
+        weights = n;
+        differing = DifferingBits(g, f, 0, n);
+    }
+    if (weights == 0)
+        return 0.0;
+    return static_cast<double>(8 * weights - differing) / static_cast<double>(8 * weights);
+}
+
+/*
+ * Density: (ink cells x 100) / (width x height); 0 for a glyph without cells.
+ */
+int32_t OcrMatrixPattern::Density() const
+{
+    int32_t total = CellCount();
+    total = total > kMaxCells ? kMaxCells : total;
+    if (total < 1)
+        return 0;
+    int64_t ink = 0;
+    const int32_t whole = total / 8;
+    for (int32_t b = 0; b < whole; ++b)
+        ink += kPopCount[cells[b]];
+    for (int32_t i = whole * 8; i < total; ++i)
+        ink += CellAt(i);
+    return static_cast<int32_t>(ink * 100 / total);
+}
+
+/*
+ * ParseCellsDecimal: fills cells 0, 1, ... from a comma-separated text of one-digit values (a
+ * value is one digit after optional white space; anything else reads as 0), stopping at the end
+ * of the text. Returns 0; 1, with the cells up to width x height written, when the text holds
+ * more values than the glyph has cells.
+ */
+int32_t OcrMatrixPattern::ParseCellsDecimal(const char* cellText, int32_t textLength)
+{
+    if (cellText == nullptr)
+        return 0;
+    int32_t limit = CellCount();
+    limit = limit > kMaxCells ? kMaxCells : limit;
+    int32_t pos = 0;
+    for (int32_t cell = 0; pos < textLength; ++cell) {
+        int32_t p = pos;
+        while (p < textLength && IsNumberSpace(cellText[p]))
+            ++p;
+        if (p >= textLength)
+            break;
+        if (cell >= limit)
+            return 1;
+        SetCell(cell, cellText[p] >= '0' && cellText[p] <= '9' ? cellText[p] - '0' : 0);
+        const void* comma = std::memchr(cellText + pos, ',', static_cast<size_t>(textLength - pos));
+        pos = comma != nullptr ? static_cast<int32_t>(static_cast<const char*>(comma) - cellText) + 1
+                               : textLength;
+    }
+    return 0;
+}
+
+/*
+ * ParseCellsHex: fills 8 cells per value from a text of two-digit hex values, the most
+ * significant bit first; values follow each other every 2 characters (comma 0) or after each
+ * ',' (comma 1). A value without a hex digit reads as 0. Returns 0; 1, writing nothing past the
+ * glyph's cells (rounded up to whole bytes), when the text holds more values than that.
+ */
+int32_t OcrMatrixPattern::ParseCellsHex(const char* cellText, int32_t textLength, uint8_t comma)
+{
+    if (cellText == nullptr)
+        return 0;
+    int32_t limit = CellCount();
+    limit = limit > kMaxCells ? kMaxCells : limit;
+    int32_t pos = 0;
+    for (int32_t byte = 0; pos < textLength; ++byte) {
+        int32_t p = pos;
+        while (p < textLength && IsNumberSpace(cellText[p]))
+            ++p;
+        if (p >= textLength)
+            break;
+        if (byte * 8 >= limit)
+            return 1;
+        int32_t v = 0;
+        for (int32_t k = 0; k < 2 && p < textLength && HexDigit(cellText[p]) >= 0; ++k, ++p)
+            v = v * 16 + HexDigit(cellText[p]);
+        cells[byte] = ReverseBits(static_cast<uint8_t>(v));
+        if (comma == 0) {
+            pos += 2;
+        } else {
+            const void* c = std::memchr(cellText + pos, ',', static_cast<size_t>(textLength - pos));
+            pos = c != nullptr ? static_cast<int32_t>(static_cast<const char*>(c) - cellText) + 1
+                               : textLength;
+        }
+    }
+    return 0;
+}
+
+}  // namespace Velmora::Ocr

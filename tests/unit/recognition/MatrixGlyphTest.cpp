@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "recognition/OcrMatrixPattern.h"
+#include "unit/geometry/TestImage.h"
+
+using namespace Velmora::Ocr;
+
+namespace {
+
+// A white image with a black box [x0, x1) x [y0, y1) (pixels).
+vmrtest::TestImage* BoxImage(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    return new vmrtest::TestImage(100, 100, [=](int32_t x, int32_t y) {
+        return static_cast<uint8_t>(x >= x0 && x < x1 && y >= y0 && y < y1 ? 10 : 240);
+    });
+}
+
+// A one-cell grid with threshold 128.
+OcrThresholdGrid OneCellGrid()
+{
+    OcrThresholdGrid g;
+    g.cellsX = 1;
+    g.cellsY = 1;
+    g.threshold[0][0] = 128;
+    return g;
+}
+
+Quad PixelBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    return QuadToFixed(QuadFromCorners(Point{x0, y0}, Point{x1, y1}));
+}
+
+int32_t InkCells(const OcrMatrixPattern& g)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < g.CellCount(); ++i)
+        n += g.CellAt(i);
+    return n;
+}
+
+}  // namespace
+
+TEST(MatrixGlyph, ConstructionDefaults)
+{
+    OcrMatrixPattern g;
+    EXPECT_EQ(g.length, 1);
+    EXPECT_EQ(g.width, 32);
+    EXPECT_EQ(g.height, 48);
+    EXPECT_EQ(g.value, 1);
+    EXPECT_EQ(g.fitParameter, 3);
+    EXPECT_EQ(g.armLimit, 500);
+    EXPECT_EQ(kPopCount[0], 0);
+    EXPECT_EQ(kPopCount[0xFF], 8);
+    EXPECT_EQ(kPopCount[0xA5], 4);
+}
+
+TEST(MatrixGlyph, SampleFitsTheInkAndFillsBothCellArrays)
+{
+    std::unique_ptr<vmrtest::TestImage> image(BoxImage(30, 20, 50, 80));
+    const OcrThresholdGrid grid = OneCellGrid();
+    for (const int32_t sampler : {1, 2}) {
+        OcrMatrixPattern g;
+        ASSERT_EQ(g.Sample(PixelBox(20, 10, 60, 90), grid, sampler), 0);
+        // The fitted quad hugs the box to within a pixel.
+        EXPECT_NEAR(QuadCorner(g.quad, 0).x, 30 * 32, 80) << sampler;
+        EXPECT_NEAR(QuadCorner(g.quad, 0).y, 20 * 32, 80) << sampler;
+        EXPECT_NEAR(QuadCorner(g.quad, 2).x, 50 * 32, 80) << sampler;
+        EXPECT_NEAR(QuadCorner(g.quad, 2).y, 80 * 32, 80) << sampler;
+        EXPECT_GT(g.sideHeight, 2 * g.sideWidth);
+        EXPECT_GE(InkCells(g), g.CellCount() - 2 * (32 + 48)) << sampler;
+        for (int32_t b = 0; b < 192; ++b) {
+            uint8_t r = 0;
+            for (int32_t k = 0; k < 8; ++k)
+                r = static_cast<uint8_t>(r | (((g.cells[b] >> k) & 1) << (7 - k)));
+            ASSERT_EQ(g.turnedCells[191 - b], r);
+        }
+    }
+    // Inverted: the light ground is ink, so the fit keeps the source and the box is blank.
+    OcrMatrixPattern inv;
+    inv.inverted = 1;
+    ASSERT_EQ(inv.Sample(PixelBox(20, 10, 60, 90), grid, 1), 0);
+    EXPECT_EQ(inv.CellAt(0), 1);
+    EXPECT_EQ(inv.CellAt(24 * 32 + 16), 0);
+}
+
+TEST(MatrixGlyph, QuadWithoutInkTurnsUpsideDownAndAFlatQuadFails)
+{
+    vmrtest::TestImage image(100, 100, 240);
+    const OcrThresholdGrid grid = OneCellGrid();
+    OcrMatrixPattern g;
+    // The row passes end on the opposite rows, the column passes on the opposite columns: the
+    // quad is turned, its area stays positive, and the fit succeeds.
+    EXPECT_EQ(g.FitQuad(PixelBox(20, 10, 60, 90), grid, 1), 0);
+    EXPECT_GT(QuadCorner(g.quad, 0).y, QuadCorner(g.quad, 3).y);
+    EXPECT_GT(QuadCorner(g.quad, 0).x, QuadCorner(g.quad, 1).x);
+    // A quad without height has no area: the sampling fails and keeps the cells.
+    std::memset(g.cells, 0x5A, sizeof g.cells);
+    EXPECT_EQ(g.Sample(PixelBox(20, 10, 60, 10), grid, 1), 1);
+    EXPECT_EQ(g.cells[7], 0x5A);
+}
+
+TEST(MatrixGlyph, GlyphsTooSmallOrTooLargeAreNotSampled)
+{
+    std::unique_ptr<vmrtest::TestImage> image(BoxImage(30, 20, 50, 80));
+    const OcrThresholdGrid grid = OneCellGrid();
+    const struct {
+        uint8_t w, h;
+        int32_t status;
+    } cases[] = {{1, 48, 1}, {32, 1, 1}, {2, 2, 0}, {32, 48, 0}, {40, 40, 1}, {255, 6, 0}};
+    for (const auto& c : cases) {
+        OcrMatrixPattern g;
+        g.width = c.w;
+        g.height = c.h;
+        EXPECT_EQ(g.Sample(PixelBox(20, 10, 60, 90), grid, 1), c.status) << int(c.w) << "x" << int(c.h);
+    }
+}
+
+TEST(MatrixGlyph, SimilarityOfItselfComplementAndWeights)
+{
+    OcrMatrixPattern a;
+    OcrMatrixPattern b;
+    std::strcpy(a.text, "A");
+    std::strcpy(b.text, "A");
+    for (int32_t i = 0; i < 192; ++i)
+        a.cells[i] = static_cast<uint8_t>(i * 37);
+    std::memcpy(b.cells, a.cells, 192);
+    a.sideHeight = b.sideHeight = 300;
+    a.sideWidth = b.sideWidth = 200;
+    EXPECT_DOUBLE_EQ(a.Similarity(b, 0), 1.0);
+    for (int32_t i = 0; i < 192; ++i)
+        b.cells[i] = static_cast<uint8_t>(~a.cells[i]);
+    EXPECT_DOUBLE_EQ(a.Similarity(b, 0), 0.0);
+    // The turned cells are compared when asked for.
+    std::memcpy(a.turnedCells, b.cells, 192);
+    EXPECT_DOUBLE_EQ(a.Similarity(b, 1), 1.0);
+
+    // Differences in the top half only: uniform weight, "1"/"7" double the top, "3" the left.
+    std::memcpy(b.cells, a.cells, 192);
+    for (int32_t i = 0; i < 96; i += 4)
+        b.cells[i] = static_cast<uint8_t>(~a.cells[i]);  // 24 bytes, all in the left half of rows
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"A", (8.0 * 192 - 8 * 24) / (8.0 * 192)},
+        {"1", (8.0 * 288 - 16 * 24) / (8.0 * 288)},
+        {"3", (8.0 * 288 - 16 * 24) / (8.0 * 288)},
+        {"8", (8.0 * 288 - 16 * 24) / (8.0 * 288)},
+    };
+    for (const auto& c : cases) {
+        std::strcpy(b.text, c.text);
+        EXPECT_DOUBLE_EQ(a.Similarity(b, 0), c.expected) << c.text;
+    }
+    // A two-byte reference text takes no weights.
+    std::strcpy(b.text, "1");
+    b.length = 2;
+    EXPECT_DOUBLE_EQ(a.Similarity(b, 0), cases[0].expected);
+}
+
+TEST(MatrixGlyph, Vetoes)
+{
+    const struct {
+        const char* ref;
+        uint8_t density;
+        int32_t armLimit, height, width;
+        bool vetoed;
+    } cases[] = {
+        {"l", 50, 500, 150, 100, true},   // 1.5 times as tall: below 1.7
+        {"l", 50, 500, 170, 100, false},
+        {"7", 50, 500, 150, 100, false},
+        {"7", 50, 500, 500, 100, false},  // exactly five times: allowed
+        {"7", 50, 500, 501, 100, true},
+        {"7", 50, 0, 150, 100, true},     // arm limit 0 vetoes every "7"
+        {"7", 50, 450, 451, 100, true},
+        {"7", 50, 450, 450, 100, false},
+        {"I", 96, 500, 499, 100, true},
+        {"I", 96, 500, 500, 100, false},
+        {"I", 95, 500, 200, 100, false},
+        {"A", 50, 0, 1000, 1, false},
+    };
+    for (const auto& c : cases) {
+        OcrMatrixPattern in;
+        OcrMatrixPattern ref;
+        std::strcpy(ref.text, c.ref);
+        ref.density = c.density;
+        in.armLimit = c.armLimit;
+        in.sideHeight = c.height;
+        in.sideWidth = c.width;
+        EXPECT_EQ(in.IsVetoedBy(ref), c.vetoed) << c.ref << " " << c.armLimit << " " << c.height;
+        EXPECT_EQ(in.Similarity(ref, 0) == 0.0, c.vetoed) << c.ref;
+    }
+}
+
+TEST(MatrixGlyph, DensityAndCellParsers)
+{
+    OcrMatrixPattern g;
+    g.width = 4;
+    g.height = 4;
+    EXPECT_EQ(g.ParseCellsDecimal("1,0, 1,x,1", 10), 0);
+    EXPECT_EQ(g.CellAt(0), 1);
+    EXPECT_EQ(g.CellAt(1), 0);
+    EXPECT_EQ(g.CellAt(2), 1);
+    EXPECT_EQ(g.CellAt(3), 0);
+    EXPECT_EQ(g.CellAt(4), 1);
+    EXPECT_EQ(g.Density(), 3 * 100 / 16);
+    // More values than cells: refused past the last cell.
+    const char* seventeen = "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1";
+    EXPECT_EQ(g.ParseCellsDecimal(seventeen, static_cast<int32_t>(std::strlen(seventeen))), 1);
+    EXPECT_EQ(g.cells[2], 0);
+
+    OcrMatrixPattern h;
+    std::memset(h.cells, 0xFF, sizeof h.cells);
+    EXPECT_EQ(h.ParseCellsHex("80,01", 5, 1), 0);
+    EXPECT_EQ(h.CellAt(0), 1);
+    for (int32_t i = 1; i < 15; ++i)
+        EXPECT_EQ(h.CellAt(i), 0) << i;
+    EXPECT_EQ(h.CellAt(15), 1);
+    EXPECT_EQ(h.cells[2], 0xFF);  // a text that ends early leaves the rest
+    EXPECT_EQ(h.ParseCellsHex("F00f", 4, 0), 0);
+    EXPECT_EQ(h.cells[0], 0x0F);
+    EXPECT_EQ(h.cells[1], 0xF0);
+    h.width = 3;
+    h.height = 4;  // 12 cells: two bytes
+    EXPECT_EQ(h.ParseCellsHex("FFFF", 4, 0), 0);
+    EXPECT_EQ(h.ParseCellsHex("FFFFFF", 6, 0), 1);
+    EXPECT_EQ(h.cells[2], 0xFF);
+}
