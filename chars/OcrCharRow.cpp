@@ -116,7 +116,7 @@ int32_t OcrCharRow::InsertAt(int32_t i, const Quad& quad)
 
 /*
  * OcrCharRow::SetAt: replaces the quad of character i, flags and count unchanged. Callers pass
- * 0 <= i < count; any other index answers 1 and writes nothing.
+ * 0 <= i < Held(); any other index answers 1 and writes nothing.
  */
 int32_t OcrCharRow::SetAt(int32_t i, const Quad& quad)
 {
@@ -124,6 +124,12 @@ int32_t OcrCharRow::SetAt(int32_t i, const Quad& quad)
         return 1;
     chars[i] = quad;
     return 0;
+}
+
+// The number of characters held, within the arrays whatever an owner wrote into count.
+int32_t OcrCharRow::Held() const
+{
+    return count < 0 ? 0 : (count > kCapacity ? kCapacity : count);
 }
 
 // Characters from + by .. count - 1 move down by places, with their flags; count - by.
@@ -188,9 +194,9 @@ void OcrCharRow::RemoveUnmarked()
  */
 int32_t OcrCharRow::CopyQuads(Quad* out) const
 {
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < Held(); ++i)
         out[i] = chars[i];
-    return count;
+    return Held();
 }
 
 /*
@@ -199,7 +205,7 @@ int32_t OcrCharRow::CopyQuads(Quad* out) const
 int32_t OcrCharRow::CountUnmarked() const
 {
     int32_t n = 0;
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < Held(); ++i)
         n += fitsRow[i] == 0 ? 1 : 0;
     return n;
 }
@@ -212,7 +218,7 @@ int32_t OcrCharRow::IndexOfUnmarked(int32_t n) const
 {
     if (n < 0)
         return -1;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < Held(); ++i) {
         if (fitsRow[i] != 0)
             continue;
         if (n == 0)
@@ -257,20 +263,20 @@ int32_t OcrCharRow::Median(int32_t n) const
  */
 int32_t* OcrCharRow::MaxSideLength(int32_t& out)
 {
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < Held(); ++i)
         work[i] = HeightAt(i);
     out = work[0];
-    for (int32_t i = 1; i < count; ++i)
+    for (int32_t i = 1; i < Held(); ++i)
         out = work[i] > out ? work[i] : out;
     return &out;
 }
 
 int32_t* OcrCharRow::MaxTopLength(int32_t& out)
 {
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < Held(); ++i)
         work[i] = WidthAt(i);
     out = work[0];
-    for (int32_t i = 1; i < count; ++i)
+    for (int32_t i = 1; i < Held(); ++i)
         out = work[i] > out ? work[i] : out;
     return &out;
 }
@@ -282,23 +288,23 @@ int32_t* OcrCharRow::MaxTopLength(int32_t& out)
  */
 int32_t* OcrCharRow::MedianSideLength(int32_t& out)
 {
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < Held(); ++i)
         work[i] = HeightAt(i);
-    out = Median(count);
+    out = Median(Held());
     return &out;
 }
 
 int32_t* OcrCharRow::MedianTopLength(int32_t& out)
 {
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < Held(); ++i)
         work[i] = WidthAt(i);
-    out = Median(count);
+    out = Median(Held());
     return &out;
 }
 
 int32_t* OcrCharRow::MedianPitch(int32_t& out)
 {
-    const int32_t n = count > 1 ? count - 1 : 0;
+    const int32_t n = Held() > 1 ? Held() - 1 : 0;
     for (int32_t i = 0; i < n; ++i)
         work[i] = PitchAt(i);
     out = Median(n);
@@ -312,7 +318,7 @@ int32_t* OcrCharRow::MedianPitch(int32_t& out)
  */
 int32_t* OcrCharRow::ReducePitch(int32_t& out, Reducer reducer)
 {
-    const int32_t n = count > 1 ? count - 1 : 0;
+    const int32_t n = Held() > 1 ? Held() - 1 : 0;
     for (int32_t i = 0; i < n; ++i)
         work[i] = PitchAt(i);
     if (reducer == nullptr)
@@ -330,14 +336,14 @@ int32_t* OcrCharRow::ReducePitch(int32_t& out, Reducer reducer)
  */
 int32_t* OcrCharRow::MinGap(int32_t& out)
 {
-    if (count < 2) {
+    if (Held() < 2) {
         out = 0;
         return &out;
     }
-    for (int32_t i = 0; i + 1 < count; ++i)
+    for (int32_t i = 0; i + 1 < Held(); ++i)
         work[i] = GapAt(i);
     out = work[0];
-    for (int32_t i = 1; i + 1 < count; ++i)
+    for (int32_t i = 1; i + 1 < Held(); ++i)
         out = work[i] < out ? work[i] : out;
     return &out;
 }
@@ -350,17 +356,18 @@ int32_t* OcrCharRow::MinGap(int32_t& out)
  */
 int32_t OcrCharRow::TiltAngle(int32_t& out) const
 {
-    if (count < 2)
+    const int32_t n = Held();
+    if (n < 2)
         return 1;
     Point c[kCapacity];
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < Held(); ++i)
         c[i] = QuadCentre(chars[i]);
     Line line;
-    if (Line::FitLeastSquares(c, count, Point{0, 0}, line) != 0)
+    if (Line::FitLeastSquares(c, n, Point{0, 0}, line) != 0)
         return 1;
     Point u = line.kind == 0 ? Point{32768, line.slope} : line.kind == 1 ? Point{line.slope, 32768} : Point{0, 0};
-    const Point v = c[count - 1] - c[0];
-    const int64_t dot = MulWrap(u.x, v.x) + MulWrap(u.y, v.y);
+    const Point v = c[n - 1] - c[0];
+    const int64_t dot = AddWrap(MulWrap(u.x, v.x), MulWrap(u.y, v.y));
     if (DivideWide(dot, 32) < 1)
         u = Point{-u.x, -u.y};
     int32_t a = VectorAngle(u, Point{3200, 0});
@@ -397,43 +404,45 @@ void OcrCharRow::FitCentreLine(Line& out)
  */
 void OcrCharRow::ExtensionQuadBefore(Quad& out, int32_t factor) const
 {
-    if (count <= 0) {
+    const int32_t n = Held();
+    if (n <= 0) {
         out = Quad{};
         return;
     }
-    if (count == 1) {
+    if (n == 1) {
         Point s = QuadCorner(chars[0], 1) - QuadCorner(chars[0], 0);
         ScalePoint(s, factor);
         out = MovedQuad(chars[0], Point{0, 0} - s);
         return;
     }
     Quad m;
-    MeanQuadShape(chars, count, m);
+    MeanQuadShape(chars, n, m);
     const Point first = QuadCentre(chars[0]);
-    Point s = QuadCentre(chars[count - 1]) - first;
+    Point s = QuadCentre(chars[n - 1]) - first;
     ScalePoint(s, factor);
-    const Point step{s.x / (count - 1), s.y / (count - 1)};
+    const Point step{s.x / (n - 1), s.y / (n - 1)};
     out = MovedQuad(m, (first - QuadCentre(m)) - step);
 }
 
 void OcrCharRow::ExtensionQuadAfter(Quad& out, int32_t factor) const
 {
-    if (count <= 0) {
+    const int32_t n = Held();
+    if (n <= 0) {
         out = Quad{};
         return;
     }
-    if (count == 1) {
+    if (n == 1) {
         Point s = QuadCorner(chars[0], 1) - QuadCorner(chars[0], 0);
         ScalePoint(s, factor);
         out = MovedQuad(chars[0], s);
         return;
     }
     Quad m;
-    MeanQuadShape(chars, count, m);
-    const Point last = QuadCentre(chars[count - 1]);
+    MeanQuadShape(chars, n, m);
+    const Point last = QuadCentre(chars[n - 1]);
     Point s = last - QuadCentre(chars[0]);
     ScalePoint(s, factor);
-    const Point step{s.x / (count - 1), s.y / (count - 1)};
+    const Point step{s.x / (n - 1), s.y / (n - 1)};
     out = MovedQuad(m, (last - QuadCentre(m)) + step);
 }
 
@@ -480,7 +489,7 @@ bool OcrCharRow::IsTopLengthRegular(int32_t i) const
  */
 bool OcrCharRow::IsRegularPitchAt(int32_t i) const
 {
-    if (i < 0 || i > count - 2)
+    if (i < 0 || i > Held() - 2)
         return false;
     const int64_t m = medianPitch;
     return Within(thresholds[1] * m, 100 * int64_t{PitchAt(i)}, thresholds[0] * m);
@@ -493,7 +502,7 @@ bool OcrCharRow::IsRegularPitchAt(int32_t i) const
 bool OcrCharRow::IsPitchRegularNear(int32_t i) const
 {
     const int32_t from = i - 1 > 0 ? i - 1 : 0;
-    const int32_t to = i < count - 2 ? i : count - 2;
+    const int32_t to = i < Held() - 2 ? i : Held() - 2;
     for (int32_t j = from; j <= to; ++j)
         if (IsRegularPitchAt(j))
             return true;
@@ -529,7 +538,7 @@ int32_t OcrCharRow::UpdateGeometry()
     MedianPitch(medianPitch);
     FitCentreLine(rowLine);
     MeanQuadShape(chars, count, referenceQuad);
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < Held(); ++i) {
         const bool fits = IsSideLengthRegular(i) && IsTopLengthRegular(i) && IsPitchRegularNear(i) &&
                           IsNearRowLine(i);
         fitsRow[i] = fits ? 1 : 0;
@@ -550,7 +559,7 @@ int32_t OcrCharRow::Configure(uint8_t lineTest, uint8_t heightTest)
     options[3] = 0;
     if (UpdateGeometry() != 0)
         return 0;
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < Held(); ++i)
         if (fitsRow[i] == 0)
             return 0;
     return 1;
@@ -562,7 +571,7 @@ int32_t OcrCharRow::Configure(uint8_t lineTest, uint8_t heightTest)
  */
 void OcrCharRow::Rotate(int32_t degrees)
 {
-    for (int32_t i = 0; i < count && i < kCapacity; ++i)
+    for (int32_t i = 0; i < Held(); ++i)
         RotateQuad(chars[i], degrees);
 }
 

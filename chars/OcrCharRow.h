@@ -87,6 +87,7 @@ public:
     Quad referenceQuad;
 
 private:
+    int32_t Held() const;
     void MoveDown(int32_t from, int32_t by);
     int32_t Median(int32_t n) const;
 };

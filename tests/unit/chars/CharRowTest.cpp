@@ -405,4 +405,31 @@ TEST(CharRow, MeanQuadShapeAndCopy)
     EXPECT_TRUE(SameQuad(a.chars[3], b.chars[3]));  // stale entries too
 }
 
+// Owners write count directly; a count beyond the arrays never takes an operation past them.
+TEST(CharRow, CountBeyondTheArraysStaysInside)
+{
+    OcrCharRow row;
+    FillRow(row, 50, 10, 20, 12);
+    row.count = 77;
+    int32_t v = 0;
+    row.MedianSideLength(v);
+    EXPECT_EQ(20 * 32, v);
+    row.MedianPitch(v);
+    EXPECT_EQ(12 * 32, v);
+    row.MinGap(v);
+    EXPECT_EQ(2 * 32, v);
+    int32_t tilt = 1;
+    EXPECT_EQ(0, row.TiltAngle(tilt));
+    EXPECT_EQ(0, tilt);
+    Quad q;
+    row.ExtensionQuadAfter(q, 32);
+    EXPECT_EQ((Point{(49 * 12 + 17) * 32, 10 * 32}), QuadCentre(q));
+    Quad out[50];
+    EXPECT_EQ(50, row.CopyQuads(out));
+    EXPECT_EQ(1, row.UpdateGeometry());
+    row.Reverse(1);
+    row.Rotate(3);
+    EXPECT_EQ(1, row.Append(Box(0, 0, 1, 1)));
+}
+
 }  // namespace
