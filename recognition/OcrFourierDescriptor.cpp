@@ -23,6 +23,27 @@ int32_t ToFixed(float v)
     return static_cast<int32_t>(f);
 }
 
+// S(t) and S(90 - t) of the sine table for t = 0..359: the sine table is periodic in whole
+// degrees, so these give SinDegrees of any angle by its remainder modulo 360.
+struct TrigTables {
+    int32_t sine[360];
+    int32_t cosine[360];
+};
+
+constexpr TrigTables MakeTrigTables()
+{
+    TrigTables t{};
+    for (int32_t i = 0; i < 360; ++i) {
+        t.sine[i] = SinDegrees(i);
+        t.cosine[i] = SinDegrees(90 - i);
+    }
+    return t;
+}
+
+constexpr TrigTables kTrig = MakeTrigTables();
+constexpr const int32_t* kSin360 = kTrig.sine;
+constexpr const int32_t* kCos360 = kTrig.cosine;
+
 }  // namespace
 
 /*
@@ -49,20 +70,33 @@ int32_t OcrFourierDescriptor::Compute(const ContourPolygon& samples)
     const int32_t m = pointCount / step;
     for (int32_t h = 0; h <= HarmonicsHeld(harmonics); ++h) {
         int64_t sa = 0, sb = 0, sc = 0, sd = 0;
-        int32_t phi = 0;  // 360 h k, raised by 360 h per sample
-        for (int32_t k = 0; k < m; ++k, phi += 360 * h) {
-            const int32_t q = phi / m;
-            const int32_t r = phi - q * m;
+        // phi = 360 h k = q m + r, kept as q mod 360 and r while k runs: the same whole degrees
+        // and weights as dividing phi by m at every sample.
+        const int32_t advance = m > 0 ? 360 * h / m : 0;
+        const int32_t advance360 = advance % 360;
+        const int32_t advanceRest = m > 0 ? 360 * h - advance * m : 0;
+        int32_t q = 0;
+        int32_t r = 0;
+        for (int32_t k = 0; k < m; ++k) {
+            const int32_t q1 = q == 359 ? 0 : q + 1;
             const int64_t w0 = m - r;
             const int64_t w1 = r;
-            const int64_t kc = w0 * SinDegrees(90 - q) + w1 * SinDegrees(90 - (q + 1));
-            const int64_t ls = w0 * SinDegrees(q) + w1 * SinDegrees(q + 1);
+            const int64_t kc = w0 * kCos360[q] + w1 * kCos360[q1];
+            const int64_t ls = w0 * kSin360[q] + w1 * kSin360[q1];
             const int64_t x = X[k * step];
             const int64_t y = Y[k * step];
             sa += kc * x + ls * y;
             sb += kc * y - ls * x;
             sc += kc * x - ls * y;
             sd += kc * y + ls * x;
+            q += advance360;
+            r += advanceRest;
+            if (r >= m) {
+                r -= m;
+                ++q;
+            }
+            if (q >= 360)
+                q -= 360;
         }
         a[h] = static_cast<double>(sa);
         b[h] = static_cast<double>(sb);

@@ -147,6 +147,15 @@ int32_t PositiveArea(const Quad& q)
     return QuadArea(q, area) == 0 && area > 0 ? 0 : 1;
 }
 
+// Bits set in x, by halving sums (no popcount instruction is assumed on either build).
+inline uint64_t PopCount64(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (x * 0x0101010101010101ull) >> 56;
+}
+
 // Set bits of bytes [from, to) of a and b that differ.
 int64_t DifferingBits(const uint8_t* a, const uint8_t* b, int32_t from, int32_t to)
 {
@@ -156,7 +165,7 @@ int64_t DifferingBits(const uint8_t* a, const uint8_t* b, int32_t from, int32_t 
         uint64_t x, y;
         std::memcpy(&x, a + i, 8);
         std::memcpy(&y, b + i, 8);
-        n += __builtin_popcountll(x ^ y);
+        n += static_cast<int64_t>(PopCount64(x ^ y));
     }
     for (; i < to; ++i)
         n += kPopCount[a[i] ^ b[i]];

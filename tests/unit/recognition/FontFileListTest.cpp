@@ -56,9 +56,9 @@ TEST(FontFileList, CountsNamesAndRefusesBadLists)
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFile("list.xml", c.text);
+        WriteFile("ffl_list.xml", c.text);
         char names[kMaxFontFiles][kFontFileNameSize] = {};
-        ASSERT_EQ(ReadFontFileList(nullptr, "list.xml", names), c.expected);
+        ASSERT_EQ(ReadFontFileList(nullptr, "ffl_list.xml", names), c.expected);
         for (size_t i = 0; i < c.names.size(); ++i)
             EXPECT_EQ(std::string(names[i]), c.names[i]);
     }
@@ -66,14 +66,14 @@ TEST(FontFileList, CountsNamesAndRefusesBadLists)
 
 TEST(FontFileList, ListInsideTheFolder)
 {
-    std::remove("fonts/list.xml");
+    std::remove("fonts/ffl_list.xml");
     char names[kMaxFontFiles][kFontFileNameSize] = {};
-    EXPECT_EQ(ReadFontFileList("fonts", "list.xml", names), 0);  // folder or file missing
+    EXPECT_EQ(ReadFontFileList("fonts", "ffl_list.xml", names), 0);  // folder or file missing
 
     // The work folder itself, named as the folder: joined with the platform's separator.
-    WriteFile("here.xml", ListOf({"z.xml"}));
-    EXPECT_EQ(ReadFontFileList(".", "here.xml", names), 1);
+    WriteFile("ffl_here.xml", ListOf({"z.xml"}));
+    EXPECT_EQ(ReadFontFileList(".", "ffl_here.xml", names), 1);
     EXPECT_STREQ(names[0], "z.xml");
-    EXPECT_EQ(ReadFontFileList(".", "missing.xml", names), 0);
-    EXPECT_EQ(ReadFontFileList(".", "here.xml", nullptr), 0);
+    EXPECT_EQ(ReadFontFileList(".", "ffl_missing.xml", names), 0);
+    EXPECT_EQ(ReadFontFileList(".", "ffl_here.xml", nullptr), 0);
 }

@@ -306,14 +306,14 @@ TEST(FourierCharSet, LoadsFontFiles)
 
     // The same from a file, CR LF lines and all.
     {
-        Platform::File f("fourier.xml", Platform::File::Mode::Write);
+        Platform::File f("fcs_font.xml", Platform::File::Mode::Write);
         ASSERT_TRUE(f.Write(font.data(), static_cast<int64_t>(font.size())));
     }
     auto fromFile = std::make_unique<OcrFourierCharSet>();
-    ASSERT_EQ(fromFile->LoadXml("fourier.xml"), 0);
+    ASSERT_EQ(fromFile->LoadXml("fcs_font.xml"), 0);
     EXPECT_EQ(fromFile->GetCount(), 3);
     EXPECT_EQ(fromFile->records[1].coefficients[59], set->records[1].coefficients[59]);
-    EXPECT_EQ(fromFile->LoadXml("missing.xml"), 1);
+    EXPECT_EQ(fromFile->LoadXml("fcs_missing.xml"), 1);
 
     // A root without characters is an empty font.
     ASSERT_EQ(Load(*set, FontXml({})), 0);

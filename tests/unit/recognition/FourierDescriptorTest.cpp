@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include <random>
+
+#include "geometry/SineTable.h"
 #include "recognition/OcrFourierDescriptor.h"
 
 using namespace Velmora::Ocr;
@@ -222,4 +225,57 @@ TEST(FourierDescriptor, SizeLimitsAndCollapsedContours)
     p->count = 701;
     EXPECT_EQ(f.Compute(*p), 1);
     EXPECT_EQ(f.pointCount, 75);
+}
+
+// The sums taken sample by sample as their definition reads (phi = 360 h k divided by m at every
+// sample, the sine table called for each term) give the same coefficients and vector to the bit.
+TEST(FourierDescriptor, SumsEqualTheirDefinition)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-500.0f, 2500.0f);
+    for (const int32_t n : {1, 2, 49, 50, 75, 99, 100, 101, 149, 150, 333, 699, 700}) {
+        SCOPED_TRACE(n);
+        auto p = std::make_unique<ContourPolygon>();
+        p->count = n;
+        for (int32_t i = 0; i < n; ++i) {
+            p->points[i][0] = coordinate(random);
+            p->points[i][1] = coordinate(random);
+        }
+        auto f = std::make_unique<OcrFourierDescriptor>();
+        ASSERT_EQ(f->Compute(*p), 0);
+
+        auto g = std::make_unique<OcrFourierDescriptor>();
+        const int32_t s = n / 50 < 1 ? 1 : n / 50;
+        const int32_t m = n / s;
+        for (int32_t h = 0; h <= 15; ++h) {
+            int64_t A = 0, B = 0, C = 0, D = 0;
+            for (int32_t k = 0; k < m; ++k) {
+                const int32_t phi = 360 * h * k;
+                const int32_t q = phi / m;
+                const int32_t r = phi - q * m;
+                const int64_t K = int64_t{m - r} * SinDegrees(90 - q) + int64_t{r} * SinDegrees(90 - (q + 1));
+                const int64_t L = int64_t{m - r} * SinDegrees(q) + int64_t{r} * SinDegrees(q + 1);
+                const int64_t X = static_cast<int32_t>(32.0f * p->points[k * s][0]);
+                const int64_t Y = static_cast<int32_t>(32.0f * p->points[k * s][1]);
+                A += K * X + L * Y;
+                B += K * Y - L * X;
+                C += K * X - L * Y;
+                D += K * Y + L * X;
+            }
+            g->a[h] = static_cast<double>(A);
+            g->b[h] = static_cast<double>(B);
+            g->c[h] = static_cast<double>(C);
+            g->d[h] = static_cast<double>(D);
+        }
+        g->NormalizeRotation();
+        g->ToFloats();
+        for (int32_t h = 0; h <= 15; ++h) {
+            ASSERT_EQ(f->a[h], g->a[h]) << h;
+            ASSERT_EQ(f->b[h], g->b[h]) << h;
+            ASSERT_EQ(f->c[h], g->c[h]) << h;
+            ASSERT_EQ(f->d[h], g->d[h]) << h;
+        }
+        for (int32_t i = 0; i < 60; ++i)
+            ASSERT_EQ(f->vector[i], g->vector[i]) << i;
+    }
 }

@@ -159,11 +159,11 @@ TEST(FourierFeature, LoadsFontFilesAndRefusesMatrixTextFonts)
         auto ref = std::make_unique<Work>();
         EXPECT_EQ(ref->feature.LoadFromMemory(c.text.data(), static_cast<int32_t>(c.text.size())), c.status);
         {
-            Platform::File f("font.xml", Platform::File::Mode::Write);
+            Platform::File f("ffe_font.xml", Platform::File::Mode::Write);
             ASSERT_TRUE(f.Write(c.text.data(), static_cast<int64_t>(c.text.size())));
         }
         auto fromFile = std::make_unique<Work>();
-        EXPECT_EQ(fromFile->feature.Load("font.xml"), c.status);
+        EXPECT_EQ(fromFile->feature.Load("ffe_font.xml"), c.status);
         if (c.status != 0)
             continue;
         EXPECT_STREQ(fromFile->feature.GetTitle(), "Test font");
@@ -174,5 +174,5 @@ TEST(FourierFeature, LoadsFontFilesAndRefusesMatrixTextFonts)
         EXPECT_EQ(fromFile->feature.ownSet.records[1].holeCount, 1);
         EXPECT_EQ(fromFile->feature.ownSet.records[1].holeOffsets[0][1], w->feature.ownSet.records[1].holeOffsets[0][1]);
     }
-    EXPECT_EQ(w->feature.Load("missing.xml"), 1);
+    EXPECT_EQ(w->feature.Load("ffe_missing.xml"), 1);
 }

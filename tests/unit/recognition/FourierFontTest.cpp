@@ -289,26 +289,26 @@ TEST(FourierFont, LoadsFontLists)
     finder->Fill(kRow);
     const std::string good = FontOf(RowRecords(*finder, false), "123");
     for (int32_t i = 0; i < 6; ++i)
-        WriteFile("f" + std::to_string(i) + ".xml", good);
-    WriteFile("bad.xml", "<FourierFont><Title>t</Title></FourierFont>");
+        WriteFile("ff_" + std::to_string(i) + ".xml", good);
+    WriteFile("ff_bad.xml", "<FourierFont><Title>t</Title></FourierFont>");
     const auto list = [](std::vector<std::string> names) {
         std::string s = "<FontList>\r\n";
         for (const std::string& n : names)
             s += "<FileName>" + n + "</FileName>\r\n";
         return s + "</FontList>\r\n";
     };
-    WriteFile("five.xml", list({"f0.xml", "f1.xml", "f2.xml", "f3.xml", "f4.xml"}));
-    WriteFile("six.xml", list({"f0.xml", "f1.xml", "f2.xml", "f3.xml", "f4.xml", "f5.xml"}));
-    WriteFile("broken.xml", list({"f0.xml", "f1.xml", "bad.xml", "f3.xml"}));
-    WriteFile("missing.xml", list({"f0.xml", "nowhere.xml"}));
+    WriteFile("ff_five.xml", list({"ff_0.xml", "ff_1.xml", "ff_2.xml", "ff_3.xml", "ff_4.xml"}));
+    WriteFile("ff_six.xml", list({"ff_0.xml", "ff_1.xml", "ff_2.xml", "ff_3.xml", "ff_4.xml", "ff_5.xml"}));
+    WriteFile("ff_broken.xml", list({"ff_0.xml", "ff_1.xml", "ff_bad.xml", "ff_3.xml"}));
+    WriteFile("ff_missing.xml", list({"ff_0.xml", "ff_nowhere.xml"}));
 
     struct Case {
         const char* list;
         int32_t status;
         int32_t fonts;
     };
-    for (const Case c : {Case{"five.xml", 0, 5}, Case{"six.xml", 1, 0}, Case{"broken.xml", 1, 2},
-                         Case{"missing.xml", 1, 1}, Case{"nolist.xml", 1, 0}}) {
+    for (const Case c : {Case{"ff_five.xml", 0, 5}, Case{"ff_six.xml", 1, 0}, Case{"ff_broken.xml", 1, 2},
+                         Case{"ff_missing.xml", 1, 1}, Case{"ff_nolist.xml", 1, 0}}) {
         SCOPED_TRACE(c.list);
         auto font = std::make_unique<OcrFourierFont>();
         EXPECT_EQ(font->LoadFontList(".", c.list, "tag"), c.status);
@@ -319,12 +319,12 @@ TEST(FourierFont, LoadsFontLists)
     }
 
     auto font = std::make_unique<OcrFourierFont>();
-    ASSERT_EQ(font->LoadFontList(".", "five.xml", nullptr), 0);
-    EXPECT_STREQ(font->references[4].GetFileName(), (std::string(".") + Platform::kPathSeparator + "f4.xml").c_str());
-    EXPECT_EQ(font->LoadFontList(".", "five.xml", nullptr), 1);  // fonts are loaded already
+    ASSERT_EQ(font->LoadFontList(".", "ff_five.xml", nullptr), 0);
+    EXPECT_STREQ(font->references[4].GetFileName(), (std::string(".") + Platform::kPathSeparator + "ff_4.xml").c_str());
+    EXPECT_EQ(font->LoadFontList(".", "ff_five.xml", nullptr), 1);  // fonts are loaded already
     EXPECT_EQ(font->GetFontCount(), 5);
     font->Reset();
-    EXPECT_EQ(font->LoadFontList(nullptr, "broken.xml", nullptr), 1);
+    EXPECT_EQ(font->LoadFontList(nullptr, "ff_broken.xml", nullptr), 1);
     EXPECT_EQ(font->GetFontCount(), 2);
-    EXPECT_STREQ(font->references[1].GetFileName(), "f1.xml");
+    EXPECT_STREQ(font->references[1].GetFileName(), "ff_1.xml");
 }
