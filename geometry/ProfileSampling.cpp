@@ -166,7 +166,8 @@ const Profile& ParallelLineProfile(int32_t k)
  * SampleProfileMedian: a band of k parallel lines (k clamped to 1..5); for each position i the
  * median (rank k / 2, the upper middle for even k) of the k column medians around i,
  * each column being the k line samples at one position. The first and last k / 2 samples repeat
- * their nearest computed neighbour. Lines shorter than line 0 repeat their last sample. The
+ * their nearest computed neighbour; a band of exactly k samples with k even has one window, at
+ * k / 2, which every sample repeats. Lines shorter than line 0 repeat their last sample. The
  * output takes line 0's tag, count and capacity. Returns 1 when the band leaves the image or is
  * shorter than k.
  */
@@ -196,7 +197,10 @@ int32_t SampleProfileMedian(Point p0, Point p1, Profile& profile, int32_t k)
         }
         medians[c] = SmallSelect(column, k, h);
     }
-    for (int32_t i = h; i < count - h; ++i) {
+    // For an even k the window at i reaches i + h - 1, so a band of exactly k samples has one
+    // full window, at h, although the loop below computes none: every sample comes from it.
+    const int32_t last = (k % 2 == 0 && count == k) ? h : count - h - 1;
+    for (int32_t i = h; i <= last; ++i) {
         int32_t window[kMaxBandLines];
         for (int32_t c = 0; c < k; ++c)
             window[c] = medians[i - h + c];
@@ -204,8 +208,8 @@ int32_t SampleProfileMedian(Point p0, Point p1, Profile& profile, int32_t k)
     }
     for (int32_t i = 0; i < h; ++i)
         profile.sample[i] = profile.sample[h];
-    for (int32_t i = count - h; i < count; ++i)
-        profile.sample[i] = profile.sample[count - h - 1];
+    for (int32_t i = last + 1; i < count; ++i)
+        profile.sample[i] = profile.sample[last];
     return 0;
 }
 
