@@ -52,7 +52,7 @@ Velmora::Ocr::Point Turned(double x, double y, const labelgen::Canvas& c, double
 
 // Draws one sample row; false when a character has no ink.
 bool DrawRow(TypefaceCache& faces, const DrawStyle& style, const std::vector<FontChar>& chars, const Variant& v,
-             uint64_t seed, labelgen::Canvas& picture, std::vector<Quad>& quads)
+             uint64_t seed, labelgen::Canvas& picture, std::vector<Quad>& quads, Velmora::Ocr::Point (&scan)[2])
 {
     const int32_t size = style.kind == DrawKind::Dots ? v.dotPitch : v.faceSize;
     const int32_t extent = CharExtent(style, size);
@@ -86,6 +86,13 @@ bool DrawRow(TypefaceCache& faces, const DrawStyle& style, const std::vector<Fon
         labelgen::AddNoise(picture, random, v.noise);
     if (v.inverted)
         labelgen::Invert(picture);
+    // A scan line through the middle of the capitals, as a decoder's scan would cross the row.
+    const double mid = pad + lift + size / 3 + size / 2;
+    const double ends[2] = {pad / 2.0, picture.width - 1 - pad / 2.0};
+    for (int32_t k = 0; k < 2; ++k) {
+        const Velmora::Ocr::Point p = Turned(ends[k], mid, picture, v.tilt);
+        scan[k] = {(p.x + 16) / 32, (p.y + 16) / 32};
+    }
     quads.clear();
     for (const labelgen::TextBox& b : boxes) {
         const double l = b.left - kMargin, t = b.top - kMargin, r = b.right - 1 + kMargin, d = b.bottom - 1 + kMargin;
@@ -124,7 +131,7 @@ std::vector<std::pair<const DrawStyle*, std::vector<FontChar>>> Sources(const Fo
 bool WriteCheckSamples(const std::string& folder)
 {
     TypefaceCache faces;
-    std::string manifest;
+    std::string manifest, fourier;
     uint64_t seed = 1;
     int32_t picture = 0;
     for (const ListPlan& list : DataPlan()) {
@@ -137,7 +144,8 @@ bool WriteCheckSamples(const std::string& folder)
                                                         chars.begin() + static_cast<std::ptrdiff_t>(first + n));
                         labelgen::Canvas canvas;
                         std::vector<Quad> quads;
-                        if (!DrawRow(faces, *style, row, v, seed++, canvas, quads)) {
+                        Velmora::Ocr::Point scan[2];
+                        if (!DrawRow(faces, *style, row, v, seed++, canvas, quads, scan)) {
                             std::fprintf(stderr, "fontgen: no ink drawing a %s sample of %s\n", v.name, font.file.c_str());
                             return false;
                         }
@@ -150,17 +158,26 @@ bool WriteCheckSamples(const std::string& folder)
                         std::string text;
                         for (const FontChar& c : row)
                             text += c.code;
-                        manifest += std::string(name) + " " + list.listFile + " " + font.file + " " + style->name + "_" +
-                                    v.name + " " + (v.inverted ? "1" : "0") + " " + text + " " + std::to_string(n);
+                        std::string line = std::string(name) + " " + list.listFile + " " + font.file + " " +
+                                           style->name + "_" + v.name + " " + (v.inverted ? "1" : "0") + " " + text;
+                        if (font.fourier) {
+                            for (const auto& p : scan)
+                                line += " " + std::to_string(p.x) + " " + std::to_string(p.y);
+                            fourier += line + "\n";
+                            continue;
+                        }
+                        line += " " + std::to_string(n);
                         for (const Quad& q : quads)
                             for (const auto& p : q.corner)
-                                manifest += " " + std::to_string(p.x) + " " + std::to_string(p.y);
-                        manifest += "\n";
+                                line += " " + std::to_string(p.x) + " " + std::to_string(p.y);
+                        manifest += line + "\n";
                     }
                 }
             }
         }
     }
+    if (!WriteFileBytes(folder + "/" + kFourierManifestName, fourier))
+        return false;
     return WriteFileBytes(folder + "/" + kManifestName, manifest);
 }
 

@@ -13,6 +13,9 @@ namespace fontgen {
 // then count quads of 8 numbers (1/32 pixel, corners top-left, top-right, bottom-right,
 // bottom-left).
 inline constexpr char kManifestName[] = "samples.txt";
+// Rows for the Fourier fonts, traced by the outline finder: picture, list file, font file,
+// style_variant, inverted, text, then the scan line's two ends in whole pixels.
+inline constexpr char kFourierManifestName[] = "fourier_samples.txt";
 
 // Writes the pictures and the manifest into the folder. Returns false when a file cannot be
 // written or a character cannot be drawn.

@@ -41,6 +41,7 @@ struct FontFilePlan {
     int32_t fitParameter;  // sampling options of the reading the font serves
     int32_t samplingMode;
     std::vector<FontPart> parts;
+    bool fourier = false;  // a Fourier font (XML), else a matrix font (text form)
     int32_t GlyphCount() const;
 };
 

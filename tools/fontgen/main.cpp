@@ -18,12 +18,14 @@
 #include "tools/fontgen/CheckSamples.h"
 #include "tools/fontgen/FontPlan.h"
 #include "tools/fontgen/FontText.h"
+#include "tools/fontgen/FourierMaker.h"
 #include "tools/fontgen/GlyphMaker.h"
 
 namespace {
 
 constexpr int32_t kMaxGlyphsPerFont = 100;
 constexpr size_t kMaxFontsPerList = 5;
+constexpr int32_t kMaxFourierRecords = 50;
 
 int Fail(const std::string& message)
 {
@@ -96,15 +98,30 @@ int main(int argc, char** argv)
         for (const fontgen::FontFilePlan& f : l.fonts) {
             if (f.GlyphCount() > kMaxGlyphsPerFont)
                 return Fail(f.file + ": more than 100 glyphs");
-            std::vector<std::pair<char, fontgen::GlyphCells>> glyphs;
-            for (const fontgen::FontPart& p : f.parts)
-                for (const fontgen::FontChar& c : p.chars) {
-                    fontgen::GlyphCells g;
-                    if (!fontgen::MakeReference(faces, *p.style, c, f.fitParameter, f.samplingMode, g))
-                        return Fail(f.file + ": cannot sample '" + c.drawn + "' in " + p.style->name);
-                    glyphs.emplace_back(c.code, std::move(g));
+            std::string text;
+            if (f.fourier) {
+                if (f.GlyphCount() > kMaxFourierRecords)
+                    return Fail(f.file + ": more than 50 Fourier records");
+                std::vector<std::pair<char, Velmora::Ocr::OcrFourierChar>> records;
+                for (const fontgen::FontPart& p : f.parts) {
+                    std::vector<Velmora::Ocr::OcrFourierChar> traced;
+                    if (!fontgen::MakeFourierReferences(faces, *p.style, p.chars, traced))
+                        return Fail(f.file + ": the outline finder does not find the row in " + p.style->name);
+                    for (size_t k = 0; k < traced.size(); ++k)
+                        records.emplace_back(p.chars[k].code, traced[k]);
                 }
-            const std::string text = fontgen::FontText(f, glyphs);
+                text = fontgen::FourierFontXml(f.title, f.notes, records);
+            } else {
+                std::vector<std::pair<char, fontgen::GlyphCells>> glyphs;
+                for (const fontgen::FontPart& p : f.parts)
+                    for (const fontgen::FontChar& c : p.chars) {
+                        fontgen::GlyphCells g;
+                        if (!fontgen::MakeReference(faces, *p.style, c, f.fitParameter, f.samplingMode, g))
+                            return Fail(f.file + ": cannot sample '" + c.drawn + "' in " + p.style->name);
+                        glyphs.emplace_back(c.code, std::move(g));
+                    }
+                text = fontgen::FontText(f, glyphs);
+            }
             if (!fontgen::WriteFileBytes(out + "/" + f.file, text))
                 return Fail("cannot write " + out + "/" + f.file);
             char line[160];

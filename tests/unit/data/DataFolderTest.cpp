@@ -21,7 +21,11 @@
 #include "geometry/GeometryWork.h"
 #include "recognition/FontFileList.h"
 #include "recognition/LookAlikeRules.h"
+#include "finders/GenericOutlineSearch.h"
+#include "finders/OcrFinderOutline.h"
+#include "geometry/OcrScanLine.h"
 #include "recognition/OcrFontRequest.h"
+#include "recognition/OcrFourierFont.h"
 #include "recognition/OcrMatrixPatternFont.h"
 #include "text/OcrFormatSet.h"
 #include "tools/fontgen/FileBytes.h"
@@ -54,6 +58,16 @@ const ListUse kLists[] = {
     {"generic_digit_ocr_files.txt", "GenericOcrFont", 3, 0, true, true},
     {"generic_alpha_ocr_files.txt", "GenericOcrFont", 3, 0, false, true},
 };
+
+// The Fourier list: loaded by the generic Fourier decoder (both generic lists are offered to both
+// fonts, each loading what it can read).
+const char kFourierList[] = "generic_fourier_ocr_files.txt";
+const char kFourierTag[] = "GenericOcrFont";
+const int32_t kFourierSizeLimit = 200;  // a tag other than "PelandorOcrFont"
+// Of the 40 fresh rows, those read whole at level 5 without formats (zero and O taken alike, as
+// the cell grid takes them), measured: 38; and the level-5 threshold every accepted row clears.
+const int32_t kFourierRowsRead = 37;
+const int32_t kFourierThresholdScore = 95000;
 
 // The separator font is read with a run of 2 (the date-mark reading).
 const char kSeparatorTitle[] = "Separator for Expiration in MS-Gothic.";
@@ -214,9 +228,12 @@ TEST(DataFolder, GeneratedFontsMatchTheChecksumList)
         listed.insert(name);
     }
     // Every font a list names is in the checksum list.
-    for (const ListUse& use : kLists) {
+    std::vector<const char*> lists = {kFourierList};
+    for (const ListUse& use : kLists)
+        lists.push_back(use.list);
+    for (const char* name : lists) {
         OcrFileList list;
-        ASSERT_EQ(list.Read(kDataDir, use.list), 0) << use.list;
+        ASSERT_EQ(list.Read(kDataDir, name), 0) << name;
         for (const std::string& f : FontFiles(list))
             EXPECT_EQ(listed.count(f), 1u) << f << " is not in the checksum list";
     }
@@ -411,4 +428,103 @@ TEST(DataFolder, FreshRenderingsReadAsTheirOwnCharacters)
         std::printf("%s: smallest margins over the threshold %d, over the nearest other %d, over a look-alike %d\n",
                     kinds[k], worsts[k].threshold, worsts[k].nearest, worsts[k].lookAlike);
     std::printf("%d of %zu rows read whole at level 5 without formats\n", rowsRead, samples.size());
+}
+
+TEST(DataFolder, GenericListsLoadIntoTheFontsMeantForThem)
+{
+    OcrFileList fourierList;
+    ASSERT_EQ(fourierList.Read(kDataDir, kFourierList), 0);
+    EXPECT_STREQ(fourierList.fontTag, kFourierTag);
+    auto fourier = std::make_unique<OcrFourierFont>();
+    ASSERT_EQ(fourier->LoadFontList(kDataDir, fourierList.fontFile, fourierList.fontTag), 0);
+    EXPECT_EQ(fourier->GetFontCount(), static_cast<int32_t>(FontFiles(fourierList).size()));
+    for (int32_t i = 0; i < fourier->GetFontCount(); ++i) {
+        const char* title = fourier->GetFontTitle(i);
+        EXPECT_FALSE(IsNameMsOcrb(title) || IsNameOcrbLowerCase(title)) << title;
+        EXPECT_STRNE(title, kSeparatorTitle);
+    }
+    OcrFormatSet formats;
+    ASSERT_EQ(formats.LoadXml(kDataDir, fourierList.formatFile), 0);
+    EXPECT_TRUE(formats.IsNumericOnly());
+    // Each generic list goes to both fonts of the pair: the matrix lists load nothing into the
+    // Fourier font, the Fourier list nothing into the matrix font.
+    auto matrix = std::make_unique<OcrMatrixPatternFont>();
+    EXPECT_EQ(matrix->LoadFontList(kDataDir, fourierList.fontFile, fourierList.fontTag), 1);
+    EXPECT_EQ(matrix->GetFontCount(), 0);
+    for (const char* name : {"generic_digit_ocr_files.txt", "generic_alpha_ocr_files.txt"}) {
+        OcrFileList list;
+        ASSERT_EQ(list.Read(kDataDir, name), 0);
+        auto empty = std::make_unique<OcrFourierFont>();
+        EXPECT_EQ(empty->LoadFontList(kDataDir, list.fontFile, list.fontTag), 1) << name;
+        EXPECT_EQ(empty->GetFontCount(), 0) << name;
+    }
+}
+
+// Rows drawn fresh, traced by the outline finder with the generic decoder's search profile and
+// read through the Fourier fonts of the list.
+TEST(DataFolder, FreshRowsReadThroughTheFourierFonts)
+{
+    std::string bytes;
+    ASSERT_TRUE(fontgen::ReadFileBytes(Path(kCheckDir, "fourier_samples.txt"), bytes));
+    OcrFileList list;
+    ASSERT_EQ(list.Read(kDataDir, kFourierList), 0);
+    auto font = std::make_unique<OcrFourierFont>();
+    ASSERT_EQ(font->LoadFontList(kDataDir, list.fontFile, list.fontTag), 0);
+    font->SetUseFormat(0);
+    auto finder = std::make_unique<OcrFinderOutline>(nullptr);
+    std::istringstream in(bytes);
+    std::string line;
+    int32_t rows = 0, found = 0, read = 0;
+    int32_t worstScore = 1 << 30;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        Sample s;
+        int32_t inv = 0;
+        Point from, to;
+        f >> s.picture >> s.list >> s.font >> s.variant >> inv >> s.text >> from.x >> from.y >> to.x >> to.y;
+        ASSERT_TRUE(static_cast<bool>(f)) << line;
+        SCOPED_TRACE(s.picture + " " + s.font + " " + s.variant + " " + s.text);
+        ++rows;
+        Velmora::BitmapImage bmp;
+        ASSERT_EQ(Velmora::LoadBitmapFile(bmp, Path(kCheckDir, s.picture).c_str()), 0);
+        FilteredImage image;
+        ASSERT_EQ(FilteredImage::Init(image, bmp.pixels.data(), bmp.biWidth, std::abs(bmp.biHeight), bmp.biWidth), 0);
+        const FilteredImage* previous = &CurrentImage();
+        SetCurrentImage(&image);
+        finder->Reset(QuadFromCorners({0, 0}, {bmp.biWidth - 1, std::abs(bmp.biHeight) - 1}));
+        GenericSearchSettings settings;
+        settings.sizeLimit = kFourierSizeLimit;
+        SetGenericSearchProfile(*finder, settings, nullptr);
+        OcrScanLine scan;
+        const bool traced = scan.Sample(from, to) == 0 && finder->Find(scan, 1, nullptr, nullptr) == 0 &&
+                            finder->GetCount() == static_cast<int32_t>(s.text.size());
+        int32_t status = 1;
+        if (traced) {
+            ++found;
+            const int32_t angle = GenericRowAngle(*finder);
+            OcrFontRequest request;
+            InitFontRequest(request, 0, 0, 1, &angle, finder.get(), nullptr, 0, nullptr);
+            status = font->Decode(nullptr, &request);
+        }
+        SetCurrentImage(previous);
+        EXPECT_TRUE(traced) << "found " << finder->GetCount();
+        if (!traced)
+            continue;
+        const OcrMatchResult* result = font->GetChosenResult();
+        const std::string got = result->text;
+        bool same = status == 0 && got.size() == s.text.size();
+        for (size_t i = 0; same && i < got.size(); ++i)
+            same = got[i] == s.text[i] || SameUpToProportion(got[i], s.text[i]);
+        if (same) {
+            ++read;
+            worstScore = std::min(worstScore, result->minimum);
+        } else {
+            std::printf("not read: %s %s %s: \"%s\"\n", s.picture.c_str(), s.variant.c_str(), s.text.c_str(), got.c_str());
+        }
+    }
+    EXPECT_EQ(found, rows);
+    EXPECT_GE(read, kFourierRowsRead) << "of " << rows;
+    EXPECT_GT(worstScore, kFourierThresholdScore);
+    std::printf("Fourier: %d rows, %d traced whole, %d read; smallest accepted minimum %d\n", rows, found, read,
+                worstScore);
 }
