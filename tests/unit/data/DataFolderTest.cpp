@@ -98,6 +98,9 @@ struct Margins {
 const Margins kSolidMargins = {15000, 50, 2000};              // measured 17586, 2344, 2344
 const Margins kDotDigitMargins = {7000, 2000, kNotAsserted};  // measured 8255, 2973 (no look-alike pair)
 const Margins kDotLetterMargins = {6000, kNotAsserted, kNotAsserted};  // measured 7278, -2735, -803
+// Rows won by the OCR-B titled fonts that the look-alike rules must keep as read (measured: OCRB).
+const int32_t kOcrbRowsRead = 36;
+
 // Confusable characters: each must lead every other of its group.
 const char* const kLookAlikeGroups[] = {"0ODQ", "1Il", "5S", "8B", "2Z", "6G"};
 
@@ -336,7 +339,7 @@ TEST(DataFolder, FreshRenderingsReadAsTheirOwnCharacters)
     struct Worst {
         int32_t threshold = 1 << 30, nearest = 1 << 30, lookAlike = 1 << 30;
     } worsts[3];
-    int32_t rowsRead = 0;
+    int32_t rowsRead = 0, ocrbRows = 0;
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.picture + " " + s.font + " " + s.variant + " " + s.text);
         const ListUse* use = UseOf(s.list);
@@ -369,8 +372,17 @@ TEST(DataFolder, FreshRenderingsReadAsTheirOwnCharacters)
         const int32_t status = font->Decode(nullptr, &request);
         SetCurrentImage(previous);
         ASSERT_EQ(font->GetCharCount(), static_cast<int32_t>(s.text.size()));
-        if (status == 0 && std::string(font->GetChosenResult()->text) == s.text)
+        if (status == 0 && std::string(font->GetChosenResult()->text) == s.text) {
             ++rowsRead;
+            // A row won by an OCR-B titled font passes the voucher check's look-alike rules
+            // unchanged: the titles are given only to fonts those rules fit.
+            if (IsFontMsOcrb(*font) || IsFontOcrbLowerCase(*font)) {
+                LookAlikeText decided;
+                EXPECT_EQ(DecideLookAlikes(decided, *font, font->GetCharCount()), 0);
+                EXPECT_EQ(std::string(decided.text, static_cast<size_t>(decided.count)), s.text);
+                ++ocrbRows;
+            }
+        }
 
         for (int32_t i = 0; i < font->GetCharCount(); ++i) {
             const char own = s.text[static_cast<size_t>(i)];
@@ -427,7 +439,9 @@ TEST(DataFolder, FreshRenderingsReadAsTheirOwnCharacters)
     for (int32_t k = 0; k < 3; ++k)  // (1073741824: no such pair in the kind)
         std::printf("%s: smallest margins over the threshold %d, over the nearest other %d, over a look-alike %d\n",
                     kinds[k], worsts[k].threshold, worsts[k].nearest, worsts[k].lookAlike);
-    std::printf("%d of %zu rows read whole at level 5 without formats\n", rowsRead, samples.size());
+    std::printf("%d of %zu rows read whole at level 5 without formats, %d of them by OCR-B titled fonts\n", rowsRead,
+                samples.size(), ocrbRows);
+    EXPECT_GE(ocrbRows, kOcrbRowsRead);
 }
 
 TEST(DataFolder, GenericListsLoadIntoTheFontsMeantForThem)
