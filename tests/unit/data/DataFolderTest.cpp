@@ -98,7 +98,7 @@ struct Margins {
 const Margins kSolidMargins = {15000, 50, 2000};              // measured 17586, 2344, 2344
 const Margins kDotDigitMargins = {7000, 2000, kNotAsserted};  // measured 8255, 2973 (no look-alike pair)
 const Margins kDotLetterMargins = {6000, kNotAsserted, kNotAsserted};  // measured 7278, -2735, -803
-// Rows won by the OCR-B titled fonts that the look-alike rules must keep as read (measured: OCRB).
+// Rows won by the OCR-B titled fonts that the look-alike rules must keep as read (measured: 40).
 const int32_t kOcrbRowsRead = 36;
 
 // Confusable characters: each must lead every other of its group.
