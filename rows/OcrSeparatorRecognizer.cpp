@@ -1,5 +1,6 @@
 #include "rows/OcrSeparatorRecognizer.h"
 
+#include "chars/QuadFunctions.h"
 #include "geometry/Point.h"
 
 namespace Velmora::Ocr {
@@ -7,8 +8,8 @@ namespace Velmora::Ocr {
 namespace {
 
 // Height and width of a quad: the max-norm lengths of its left side and its top edge.
-int32_t Height(const Quad& q) { return MaxNorm(QuadCorner(q, 3) - QuadCorner(q, 0)); }
-int32_t Width(const Quad& q) { return MaxNorm(QuadCorner(q, 1) - QuadCorner(q, 0)); }
+int32_t Height(const Quad& q) { return QuadSideLength(q); }
+int32_t Width(const Quad& q) { return QuadTopLength(q); }
 
 // (wa * a + wb * b) / d per coordinate, the products in 64 bits, truncated toward zero.
 Point Mix(int64_t wa, Point a, int64_t wb, Point b, int64_t d)

@@ -184,3 +184,31 @@ TEST(SeparatorRecogniser, KindTexts)
     EXPECT_STREQ(SeparatorKindText(-1), "");
     EXPECT_STREQ(SeparatorKindText(9), "");
 }
+
+TEST(SeparatorRecogniser, RequestedKindSwitchesTheHyphenTestsOff)
+{
+    struct Case {
+        const char* name;
+        Rect mark;
+        int32_t kind;
+        int32_t status;
+        int32_t found;
+    };
+    const Case cases[] = {
+        // An underscore is asked for: the hyphen test does not run, so a hyphen is no mark.
+        {"hyphen, underscore asked", {34, 28, 46, 32}, kSeparatorUnderscore, 1, kSeparatorNone},
+        // A hyphen is asked for: the wide alternative is off, so the short low bar is an underscore.
+        {"short bar, hyphen asked", {36, 41, 44, 44}, kSeparatorHyphen, 1, kSeparatorUnderscore},
+        {"short bar, any asked", {36, 41, 44, 44}, kSeparatorAny, 0, kSeparatorHyphen},
+        {"hyphen, hyphen asked", {34, 28, 46, 32}, kSeparatorHyphen, 0, kSeparatorHyphen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GapScene scene{c.mark, false};
+        TestImage image(100, 60, [&scene](int32_t x, int32_t y) { return scene.Pixel(x, y); });
+        OcrSeparatorRecognizer r;
+        ASSERT_EQ(OcrSeparatorRecognizer::BuildGrid(r.grid, 1, OcrSeparatorRecognizer::CentreSpanQuad(kLeft, kRight)), 0);
+        EXPECT_EQ(r.Recognize(OcrSeparatorRecognizer::InnerGapQuad(kLeft, kRight), r.grid, c.kind), c.status);
+        EXPECT_EQ(r.foundKind, c.found);
+    }
+}
