@@ -25,6 +25,8 @@
 #include "finders/OcrFinderOutline.h"
 #include "geometry/OcrScanLine.h"
 #include "recognition/OcrFontRequest.h"
+#include "recognition/OcrCandidateTable.h"
+#include "recognition/OcrFourierCharSet.h"
 #include "recognition/OcrFourierFont.h"
 #include "recognition/OcrMatrixPatternFont.h"
 #include "text/OcrFormatSet.h"
@@ -68,6 +70,10 @@ const int32_t kFourierSizeLimit = 200;  // a tag other than "PelandorOcrFont"
 // the cell grid takes them), measured: 38; and the level-5 threshold every accepted row clears.
 const int32_t kFourierRowsRead = 37;
 const int32_t kFourierThresholdScore = 95000;
+// By the set's own ranking over all fonts of the list, per character: the own character's lead
+// over the best other and over its confusable group (zero and O alike), measured 163 and 163.
+const int32_t kFourierMarginOverNearest = 50;
+const int32_t kFourierMarginOverLookAlike = 50;
 
 // The separator font is read with a run of 2 (the date-mark reading).
 const char kSeparatorTitle[] = "Separator for Expiration in MS-Gothic.";
@@ -489,7 +495,7 @@ TEST(DataFolder, FreshRowsReadThroughTheFourierFonts)
     std::istringstream in(bytes);
     std::string line;
     int32_t rows = 0, found = 0, read = 0;
-    int32_t worstScore = 1 << 30;
+    int32_t worstScore = 1 << 30, worstNearest = 1 << 30, worstLookAlike = 1 << 30;
     while (std::getline(in, line)) {
         std::istringstream f(line);
         Sample s;
@@ -524,6 +530,42 @@ TEST(DataFolder, FreshRowsReadThroughTheFourierFonts)
         EXPECT_TRUE(traced) << "found " << finder->GetCount();
         if (!traced)
             continue;
+        // Per character, the best three records of every font by the set's own ranking.
+        for (int32_t i = 0; i < static_cast<int32_t>(s.text.size()); ++i) {
+            const char own = s.text[static_cast<size_t>(i)];
+            std::map<char, int32_t> best;
+            font->input.SetBackward(0);  // the match read the backward direction last
+            for (int32_t k = 0; k < font->GetFontCount(); ++k) {
+                font->references[k].SetBackward(0);
+                OcrFourierCharSet& set = font->references[k].ownSet;
+                OcrCandidateTable table;
+                ASSERT_EQ(OcrFourierCharSet::RankCandidates(set, table, font->input.ownSet, i), 0);
+                for (int32_t t = 0; t < table.kept; ++t) {
+                    const char c = set.records[table.candidate[i][t]].text[0];
+                    int32_t& b = best[c];
+                    b = std::max(b, static_cast<int32_t>(table.score[i][t] * 100000.0f));
+                }
+            }
+            int32_t ownScore = 0, other = 0;
+            for (const auto& [c, score] : best) {
+                if (c == own || SameUpToProportion(c, own))
+                    ownScore = std::max(ownScore, score);
+                else
+                    other = std::max(other, score);
+            }
+            EXPECT_GE(ownScore - other, kFourierMarginOverNearest) << "'" << own << "' at " << i;
+            worstNearest = std::min(worstNearest, ownScore - other);
+            for (const char* group : kLookAlikeGroups) {
+                if (std::strchr(group, own) == nullptr)
+                    continue;
+                for (const char* q = group; *q != '\0'; ++q) {
+                    if (*q == own || SameUpToProportion(*q, own) || best.count(*q) == 0)
+                        continue;  // not among any font's best three: further behind than those
+                    EXPECT_GE(ownScore - best[*q], kFourierMarginOverLookAlike) << "'" << own << "' over '" << *q << "'";
+                    worstLookAlike = std::min(worstLookAlike, ownScore - best[*q]);
+                }
+            }
+        }
         const OcrMatchResult* result = font->GetChosenResult();
         const std::string got = result->text;
         bool same = status == 0 && got.size() == s.text.size();
@@ -539,6 +581,7 @@ TEST(DataFolder, FreshRowsReadThroughTheFourierFonts)
     EXPECT_EQ(found, rows);
     EXPECT_GE(read, kFourierRowsRead) << "of " << rows;
     EXPECT_GT(worstScore, kFourierThresholdScore);
-    std::printf("Fourier: %d rows, %d traced whole, %d read; smallest accepted minimum %d\n", rows, found, read,
-                worstScore);
+    std::printf("Fourier: %d rows, %d traced whole, %d read; smallest accepted minimum %d; smallest margins over "
+                "the nearest other %d, over a look-alike %d\n",
+                rows, found, read, worstScore, worstNearest, worstLookAlike);
 }
