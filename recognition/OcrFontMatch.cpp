@@ -1,7 +1,9 @@
 #include "recognition/OcrFontMatch.h"
 
 #include "chars/ScoreSort.h"
+#include "recognition/OcrFeature.h"
 #include "recognition/OcrFont.h"
+#include "recognition/RankOrder.h"
 #include "text/OcrFormatSet.h"
 
 namespace Velmora::Ocr {
@@ -131,14 +133,17 @@ int32_t OcrFontMatch::RetryMatch(OcrFormatSet* formats, uint8_t useFormat, OcrFo
 }
 
 /*
- * MatchRange (formats, useFormat, font, firstChar, n, retry): the match of Match, or of
- * MatchWithRetry when retry is set, judged over characters firstChar .. firstChar + n - 1 alone:
- * the candidate texts, their statistics and the result scores cover that stretch, which begins at
- * firstChar in the found order and at (row count - firstChar - n) read turned. Returns 1 at once,
- * reading nothing, unless 0 <= firstChar, 1 <= n and firstChar + n <= GetCharCount.
+ * MatchRange (formats, useFormat, font, firstChar, n, retry, input): the match of Match, or of
+ * MatchWithRetry when retry is set, over characters firstChar .. firstChar + n - 1 alone: the
+ * candidate texts, their statistics, the format test and the result scores cover that stretch,
+ * which begins at firstChar in the found order and at (row count - firstChar - n) read turned.
+ * With the font's input feature the stretch's characters are chosen for the stretch itself
+ * (against formats of its own length); without it they are cut from the choice for the whole
+ * row. Returns 1 at once, reading nothing, unless 0 <= firstChar, 1 <= n and firstChar + n <=
+ * GetCharCount.
  */
 int32_t OcrFontMatch::MatchRange(OcrFormatSet* formats, uint8_t useFormat, OcrFont& font, int32_t firstChar,
-                                 int32_t n, bool retry)
+                                 int32_t n, bool retry, OcrFeature* input)
 {
     const int32_t rowCount = font.GetCharCount();
     if (firstChar < 0 || n < 1 || firstChar > rowCount - n)
@@ -146,8 +151,10 @@ int32_t OcrFontMatch::MatchRange(OcrFormatSet* formats, uint8_t useFormat, OcrFo
     first = firstChar;
     count = n;
     stretch_ = true;
+    stretchInput_ = input;
     const int32_t status = retry ? RetryMatch(formats, useFormat, font) : MatchDirections(formats, useFormat, font);
     stretch_ = false;
+    stretchInput_ = nullptr;
     return status;
 }
 
@@ -157,6 +164,30 @@ int32_t OcrFontMatch::StretchStart(int32_t d, int32_t rowCount) const
     if (!stretch_)
         return 0;
     return d == 0 ? first : rowCount - first - count;
+}
+
+// Where the score rows of direction d begin the matched characters: the stretch's start when its
+// characters were cut from the whole row's, else 0.
+int32_t OcrFontMatch::ScoreStart(int32_t d, int32_t rowCount) const
+{
+    return stretch_ && stretchInput_ == nullptr ? StretchStart(d, rowCount) : 0;
+}
+
+/*
+ * ReadStretch (input, d, i, start, formats, out): the stretch of direction d read against
+ * reference font i through the input feature, as the fonts read a whole row: ranked for every
+ * position, then its count characters from start chosen (against the formats when the format
+ * switch is on). Returns the number of codes written; 0 for a row of no character or more than
+ * 200 and when the ranking fails.
+ */
+int32_t OcrFontMatch::ReadStretch(OcrFeature& input, int32_t d, int32_t i, int32_t start, const OcrFormatSet* formats,
+                                  CharCode* out)
+{
+    input.SetBackward(static_cast<uint8_t>(d));
+    const int32_t rowCount = input.GetCharCount();
+    if (rowCount < 1 || rowCount > OcrFeature::kMaxScores || input.Recognize(i) != 0)
+        return 0;
+    return input.MatchFormats(out, kCodeCapacity, formats, i, start, count);
 }
 
 int32_t OcrFontMatch::MatchDirections(OcrFormatSet* formats, uint8_t useFormat, OcrFont& font)
@@ -177,7 +208,7 @@ int32_t OcrFontMatch::MatchDirections(OcrFormatSet* formats, uint8_t useFormat, 
         result.score = reportedScore;
         result.minimum = acceptedMinimum;
         if (n > 0 && n <= OcrMatchResult::kMaxChars) {
-            const int32_t start = StretchStart(d, font.GetCharCount());
+            const int32_t start = ScoreStart(d, font.GetCharCount());
             for (int32_t j = 0; j < n; ++j) {
                 const int32_t p = start + j;
                 result.charScores[j] = p < kCodeCapacity ? scores[d][accepted][p] : 0;
@@ -213,15 +244,18 @@ int32_t OcrFontMatch::MatchWholeRow(int32_t d, OcrFormatSet* formats, uint8_t us
         if (!font.IsFontEnabled(i))
             continue;
         CharCode* out = codes[d][i];
-        int32_t n = font.RecognizeRow(out, kCodeCapacity, formats, static_cast<uint8_t>(d), i);
+        const bool ownStretch = stretch_ && stretchInput_ != nullptr;
+        int32_t n = ownStretch ? ReadStretch(*stretchInput_, d, i, start, formats, out)
+                               : font.RecognizeRow(out, kCodeCapacity, formats, static_cast<uint8_t>(d), i);
         if (n < 0)
             n = 0;
         if (n > kCodeCapacity)
             n = kCodeCapacity;
-        // The text of the row's codes (a stretch: of its codes alone), as far as it fits.
+        // The text of the codes read (a stretch cut from the whole row: of its codes alone), as far
+        // as it fits.
         int32_t from = 0;
         int32_t to = n;
-        if (stretch_) {
+        if (stretch_ && !ownStretch) {
             from = start;
             to = start + count < n ? start + count : n;
         }
@@ -235,15 +269,20 @@ int32_t OcrFontMatch::MatchWholeRow(int32_t d, OcrFormatSet* formats, uint8_t us
         }
         texts[i][length] = '\0';
         textLengths[i] = length;
-        for (int32_t j = 0; j < rowCount && j < kCodeCapacity; ++j)
-            scores[d][i][j] = IntegerScore(font, j);
+        if (ownStretch) {
+            for (int32_t j = 0; j < count && j < kCodeCapacity; ++j)
+                scores[d][i][j] = IntegerScore(font, start + j);
+        } else {
+            for (int32_t j = 0; j < rowCount && j < kCodeCapacity; ++j)
+                scores[d][i][j] = IntegerScore(font, j);
+        }
     }
     if (d == 0)
         forwardSettled = 1;
     else
         backwardSettled = 1;
     if (stretch_)
-        Statistics(font, d, start, count);
+        Statistics(font, d, ScoreStart(d, rowCount), count);
     else
         Statistics(font, d, 0, rowCount);
     return Accept(d, formats, useFormat, font);
@@ -291,15 +330,7 @@ void OcrFontMatch::Rank(OcrFont& font)
     const int32_t n = FontsInRange(font);
     int32_t* keys = font.RanksByMinimum() == 1 ? minimums : averages;
     QuickSortWithPayload(keys, order, n);
-    for (int32_t k = 0; k < n / 2; ++k) {
-        const int32_t j = n - 1 - k;
-        const int32_t key = keys[k];
-        keys[k] = keys[j];
-        keys[j] = key;
-        const int32_t f = order[k];
-        order[k] = order[j];
-        order[j] = f;
-    }
+    ReverseRanking(keys, order, n);
 }
 
 /*

@@ -9,6 +9,7 @@
 
 namespace Velmora::Ocr {
 
+class OcrFeature;
 class OcrFont;
 class OcrFormatSet;
 
@@ -44,9 +45,10 @@ public:
     void ClearCandidates();
     int32_t Match(OcrFormatSet* formats, uint8_t useFormat, OcrFont& font);
     int32_t MatchWithRetry(OcrFormatSet* formats, uint8_t useFormat, OcrFont& font);
-    // Match or MatchWithRetry over characters first .. first + n - 1 of the row alone.
+    // Match or MatchWithRetry over characters first .. first + n - 1 of the row alone; with the
+    // font's input feature the stretch is chosen against formats of its own length.
     int32_t MatchRange(OcrFormatSet* formats, uint8_t useFormat, OcrFont& font, int32_t firstChar,
-                       int32_t n, bool retry);
+                       int32_t n, bool retry, OcrFeature* input = nullptr);
 
     const OcrMatchResult& GetChosenResult() const { return *chosen; }
     const OcrMatchResult& GetForwardResult() const { return forwardResult; }
@@ -78,8 +80,12 @@ private:
     void Rank(OcrFont& font);
     int32_t Accept(int32_t d, OcrFormatSet* formats, uint8_t useFormat, OcrFont& font);
     int32_t StretchStart(int32_t d, int32_t rowCount) const;
+    int32_t ScoreStart(int32_t d, int32_t rowCount) const;
+    int32_t ReadStretch(OcrFeature& input, int32_t d, int32_t i, int32_t start, const OcrFormatSet* formats,
+                        CharCode* out);
 
-    bool stretch_ = false;  // the last match covered a stretch of the row, not the whole row
+    bool stretch_ = false;              // the match covers a stretch of the row, not the whole row
+    OcrFeature* stretchInput_ = nullptr;  // reads the stretch itself when given
 };
 
 }  // namespace Velmora::Ocr

@@ -7,6 +7,7 @@
 #include "chars/ScoreSort.h"
 #include "platform/NumberParse.h"
 #include "recognition/OcrScore.h"
+#include "recognition/RankOrder.h"
 #include "text/OcrFormatElement.h"
 
 namespace Velmora::Ocr {
@@ -154,15 +155,7 @@ int32_t RankWith(OcrFourierCharSet& reference, const ReferenceWork& work, OcrCan
         score[c] = ScoreOf(similarity);
     }
     QuickSortScores(score, payload, m);
-    for (int32_t k = 0; k < m / 2; ++k) {
-        const int32_t e = m - 1 - k;
-        const int32_t s = score[k];
-        score[k] = score[e];
-        score[e] = s;
-        const uint8_t p = payload[k];
-        payload[k] = payload[e];
-        payload[e] = p;
-    }
+    ReverseRanking(score, payload, m);
     for (int32_t t = 0; t < table.kept; ++t) {
         table.score[position][t] = static_cast<float>(score[t] / kScoreScale);
         table.candidate[position][t] = payload[t];
@@ -202,6 +195,9 @@ int32_t OcrFourierCharSet::SetCount(int32_t n)
     return 0;
 }
 
+/*
+ * Clear: no records in use (their contents stay).
+ */
 void OcrFourierCharSet::Clear()
 {
     count = 0;
@@ -218,6 +214,9 @@ int32_t OcrFourierCharSet::SelectRange(const OcrFormatElement* element, int32_t 
     return SelectCandidates(CurrentTable(), element, first, n);
 }
 
+/*
+ * Select (element): SelectRange over every position of the current table.
+ */
 int32_t OcrFourierCharSet::Select(const OcrFormatElement* element)
 {
     return SelectCandidates(CurrentTable(), element, 0, CurrentTable().positions);
@@ -350,6 +349,10 @@ int32_t OcrFourierCharSet::ReadCharacter(OcrFourierChar& record, const XmlNode* 
     return 0;
 }
 
+/*
+ * SetProfiling, GetCount, GetScoreScale (100000.0), GetMask (always null: no Fourier operation
+ * sets one), IsBackward: plain fields.
+ */
 void OcrFourierCharSet::SetProfiling(uint8_t on)
 {
     profiling = on;

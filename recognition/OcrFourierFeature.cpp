@@ -94,26 +94,28 @@ void OcrFourierFeature::Reset()
  * ExtractRow: the shape vectors of every character of the character store's reading order, as
  * found into the own set and turned by 180 degrees into the turned set. Returns 1 without a
  * store or work areas, for a row of more than 50 characters, and when a character or one of its
- * holes cannot be described.
+ * holes cannot be described; the row then holds no character, so nothing reads a part of it.
  */
 int32_t OcrFourierFeature::ExtractRow()
 {
     if (store == nullptr || descriptor == nullptr || samples == nullptr || turnedSet == nullptr)
         return 1;
     Reset();
-    charCount = store->orderCount < 0 ? 0 : store->orderCount;
-    if (charCount > OcrFourierCharSet::kCapacity)
+    const int32_t n = store->orderCount < 0 ? 0 : store->orderCount;
+    charCount = 0;
+    if (n > OcrFourierCharSet::kCapacity)
         return 1;
-    ownSet.SetCount(charCount);
-    turnedSet->SetCount(charCount);
-    for (int32_t i = 0; i < charCount; ++i) {
+    ownSet.SetCount(n);
+    turnedSet->SetCount(n);
+    for (int32_t i = 0; i < n; ++i) {
         OcrFourierChar& asFound = ownSet.records[i < ownSet.count ? i : 0];
-        if (ComputeChar(asFound, i, 1) == 1)
-            return 1;
         OcrFourierChar& turned = turnedSet->records[i < turnedSet->count ? i : 0];
-        if (ComputeChar(turned, i, 0) == 1)
+        if (ComputeChar(asFound, i, 1) == 1 || ComputeChar(turned, i, 0) == 1) {
+            Reset();
             return 1;
+        }
     }
+    charCount = n;
     return 0;
 }
 
@@ -233,6 +235,11 @@ int32_t OcrFourierFeature::MatchFormats(CharCode* out, int32_t capacity, const O
     return ChooseCharacters(out, capacity, formats, reference.ownSet, first, n);
 }
 
+/*
+ * SetBackward (on): read the row turned by 180 degrees; the own set's current table follows.
+ * SetProfiling, SetUseFormat, GetUseFormat, GetCharCount: plain fields (the format switch is on
+ * by default). GetScoreScale: the own set's, 100000.0.
+ */
 void OcrFourierFeature::SetBackward(uint8_t on)
 {
     backward = on;

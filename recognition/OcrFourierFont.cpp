@@ -25,6 +25,9 @@ OcrFourierFont::OcrFourierFont()
     input.Attach(&descriptor, &samples, &turnedSet);
 }
 
+/*
+ * NoOp: does nothing.
+ */
 void OcrFourierFont::NoOp() {}
 
 /*
@@ -154,17 +157,23 @@ int32_t OcrFourierFont::Decode(OcrFormatSet* formats, const OcrFontRequest* requ
 
 /*
  * DecodeRange (formats, first, count): matches characters first .. first + count - 1 of the row
- * last extracted, without extracting again (with the retry when it is on), so that the results
- * describe that stretch. Returns 1 unless 0 <= first, 1 <= count and first + count <=
+ * last extracted, without extracting again (with the retry when it is on), choosing them against
+ * the formats as a row of their own, so that the results describe that stretch. Returns 1 unless 0 <= first, 1 <= count and first + count <=
  * GetCharCount, and when nothing is accepted.
  */
 int32_t OcrFourierFont::DecodeRange(OcrFormatSet* formats, int32_t first, int32_t count)
 {
-    return matcher.MatchRange(formats, input.useFormat, *this, first, count, retryEnabled != 0);
+    return matcher.MatchRange(formats, input.useFormat, *this, first, count, retryEnabled != 0, &input);
 }
 
+/*
+ * SetCharCheck: character checks are the matrix font's; the Fourier font takes none.
+ */
 void OcrFourierFont::SetCharCheck(const OcrCharCheck*, int32_t) {}
 
+/*
+ * GetChosenResult, GetForwardResult, GetBackwardResult: the matcher's records of the last match.
+ */
 const OcrMatchResult* OcrFourierFont::GetChosenResult() const
 {
     return &matcher.GetChosenResult();
@@ -190,6 +199,10 @@ const char* OcrFourierFont::GetFontTitle(int32_t fontIndex) const
     return references[fontIndex].GetTitle();
 }
 
+/*
+ * GetFontCount: the fonts loaded, 0..5. GetGlyphWidth, GetGlyphHeight and GetGlyphBit: the
+ * Fourier font has no glyphs (0, 0, false).
+ */
 int32_t OcrFourierFont::GetFontCount() const
 {
     return fontCount;
@@ -229,6 +242,10 @@ int32_t OcrFourierFont::GetFoundCharCount() const
     return store != nullptr ? store->count : 0;
 }
 
+/*
+ * RanksByMinimum: 0, the matcher ranks the Fourier readings by their average.
+ * GetThresholdLevel, SetThresholdLevel: the level byte, stored as given.
+ */
 int32_t OcrFourierFont::RanksByMinimum() const
 {
     return 0;
@@ -252,6 +269,10 @@ double OcrFourierFont::GetThreshold() const
     return FourierThresholdOfLevel(thresholdLevel);
 }
 
+/*
+ * GetScoreScale, GetCharScore (i), GetCharCount: the input feature's scale (100000.0), the
+ * similarity of character i of the last row, and its character count.
+ */
 double OcrFourierFont::GetScoreScale() const
 {
     return input.GetScoreScale();
@@ -267,6 +288,11 @@ int32_t OcrFourierFont::GetCharCount() const
     return input.GetCharCount();
 }
 
+/*
+ * SetFontEnabled (i, on), IsFontEnabled (i): whether font i takes part in matching; indexes
+ * outside 0..4 are ignored and answer false. The direction, format, retry and profiling
+ * switches below are plain bytes; the Fourier font can read a row in both directions.
+ */
 void OcrFourierFont::SetFontEnabled(int32_t fontIndex, uint8_t on)
 {
     if (fontIndex >= 0 && fontIndex < kMaxFonts)
@@ -355,6 +381,9 @@ bool OcrFourierFont::HasLowerCase() const
     return false;
 }
 
+/*
+ * GetCharFlag: no character of a Fourier reading is flagged.
+ */
 bool OcrFourierFont::GetCharFlag(int32_t) const
 {
     return false;

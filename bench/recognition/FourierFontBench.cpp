@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "chars/OcrFinder.h"
 #include "recognition/OcrFourierFont.h"
+#include "tests/unit/recognition/FourierTestRow.h"
 #include "text/OcrFormatSet.h"
 
 using namespace Velmora::Ocr;
@@ -23,7 +25,7 @@ constexpr int32_t kRowChars = 12;
 constexpr int32_t kFontChars = 50;
 constexpr int32_t kCallgrindRows = 20;
 
-using Polygon = std::vector<std::pair<int32_t, int32_t>>;
+using FourierTest::Polygon;
 
 // Character k of a family of bars, ells, tees and wedges whose proportions change with k.
 Polygon Shape(int32_t k)
@@ -41,79 +43,44 @@ Polygon Shape(int32_t k)
     }
 }
 
-int32_t Sign(int32_t v)
+// The first n characters of the family as a row in an outline store.
+void FillRow(FourierTest::StoreFinder& finder, int32_t n)
 {
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+    static std::vector<Polygon> shapes;
+    if (shapes.empty())
+        for (int32_t k = 0; k < kFontChars; ++k)
+            shapes.push_back(Shape(k));
+    std::vector<FourierTest::Glyph> glyphs;
+    for (int32_t k = 0; k < n; ++k)
+        glyphs.push_back({&shapes[k], nullptr});
+    finder.Fill(glyphs);
 }
 
-void Walk(OcrContour& c, const Polygon& polygon, int32_t x, int32_t y)
-{
-    c.Reset();
-    Point p{polygon[0].first + x, polygon[0].second + y};
-    c.AddPoint(p);
-    for (size_t k = 1; k <= polygon.size(); ++k) {
-        const auto& v = polygon[k % polygon.size()];
-        const Point target{v.first + x, v.second + y};
-        while (p.x != target.x || p.y != target.y) {
-            p = Point{p.x + Sign(target.x - p.x), p.y + Sign(target.y - p.y)};
-            c.AddPoint(p);
-        }
-    }
-}
-
-class StoreFinder : public OcrFinder {
-public:
-    OcrOutlineStore store;
-    const OcrOutlineStore* GetCharStore() const override { return &store; }
-    int32_t GetCount() const override { return store.orderCount; }
-    bool CanReadForward() const override { return true; }
-    bool CanReadBackward() const override { return true; }
-
-    void Fill(int32_t n)
-    {
-        store.count = store.orderCount = 0;
-        for (int32_t k = 0; k < n; ++k) {
-            OcrCharOutline& o = store.outlines[k];
-            o.Reset();
-            Walk(o.outer, Shape(k), 20 + 40 * k, 20);
-            store.order[store.orderCount++] = store.count++;
-        }
-    }
-};
-
-// The font of 50 records learned from the shape family, loaded from its XML text.
+// The font of 50 records learned from the shape family, as its XML text.
 std::string FontText()
 {
-    auto finder = std::make_unique<StoreFinder>();
-    finder->Fill(kFontChars);
+    auto finder = std::make_unique<FourierTest::StoreFinder>();
+    FillRow(*finder, kFontChars);
     auto font = std::make_unique<OcrFourierFont>();
     font->finder = finder.get();
     if (font->PrepareInput() != 0)
         std::abort();
-    const char labels[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
-    std::string s = "<FourierFont><Title>bench</Title><Date>-</Date><Notes>-</Notes>\n";
-    for (int32_t c = 0; c < kFontChars; ++c) {
-        const OcrFourierChar& r = font->input.ownSet.records[c];
-        s += std::string("<Character><Char>") + labels[c] + "</Char><Fourier><Connected><Feature>";
-        for (int32_t i = 0; i < r.coefficientCount; ++i) {
-            char number[40];
-            std::snprintf(number, sizeof number, "%s%.9g", i ? "," : "", static_cast<double>(r.coefficients[i]));
-            s += number;
-        }
-        s += "</Feature><HoleCount>0</HoleCount></Connected></Fourier></Character>\n";
-    }
-    return s + "</FourierFont>\n";
+    static const char labels[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
+    std::vector<std::pair<std::string, const OcrFourierChar*>> chars;
+    for (int32_t c = 0; c < kFontChars; ++c)
+        chars.emplace_back(std::string(1, labels[c]), &font->input.ownSet.records[c]);
+    return FourierTest::FontText(chars, "bench");
 }
 
 struct Setup {
-    StoreFinder finder;
+    FourierTest::StoreFinder finder;
     OcrFourierFont font;
     OcrFormatSet formats;
     OcrFontRequest request;
 
     Setup()
     {
-        finder.Fill(kRowChars);
+        FillRow(finder, kRowChars);
         const std::string text = FontText();
         if (font.LoadFontFromMemory(text.data(), static_cast<int32_t>(text.size())) != 0)
             std::abort();

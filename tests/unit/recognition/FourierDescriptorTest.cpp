@@ -77,6 +77,27 @@ Cx Reference(const std::vector<Cx>& z, int32_t h)
     return sum * (m * 32768.0);
 }
 
+// Each harmonic's magnitude (which the start-point normalisation keeps) as the direct
+// computation gives it, within the whole-degree interpolation of the sine table.
+void ExpectMagnitudesOfReference(const OcrFourierDescriptor& f, const std::vector<Cx>& z)
+{
+    const double size = std::abs(Reference(z, -1));
+    EXPECT_NEAR(f.size, size, 1e-4 * size);
+    for (int32_t h = 1; h <= 15; ++h) {
+        EXPECT_NEAR(std::abs(Harmonic(f, h)), std::abs(Reference(z, h)), 1e-4 * size) << h;
+        EXPECT_NEAR(std::abs(Harmonic(f, -h)), std::abs(Reference(z, -h)), 1e-4 * size) << -h;
+    }
+}
+
+// Harmonics +3 and -5 of a square near 1/9 and 1/25 of harmonic -1, the even ones near zero.
+void ExpectSquareHarmonics(const OcrFourierDescriptor& f)
+{
+    EXPECT_NEAR(std::abs(Harmonic(f, 3)) / f.size, 1.0 / 9.0, 0.01);
+    EXPECT_NEAR(std::abs(Harmonic(f, -5)) / f.size, 1.0 / 25.0, 0.01);
+    EXPECT_LT(std::abs(Harmonic(f, 2)), 1e-3 * f.size);
+    EXPECT_LT(std::abs(Harmonic(f, -2)), 1e-3 * f.size);
+}
+
 }  // namespace
 
 // Which samples enter the sums: every (n / 50)-th, all of them below 100 points.
@@ -119,12 +140,7 @@ TEST(FourierDescriptor, CircleAtTheSampleCounts)
         const std::vector<Cx> z = Ellipse(n, radius, 0.0);
         OcrFourierDescriptor f;
         ASSERT_EQ(f.Compute(*PolygonOf(z)), 0);
-        const double size = std::abs(Reference(z, -1));
-        EXPECT_NEAR(f.size, size, 1e-4 * size);
-        for (int32_t h = 1; h <= 15; ++h) {
-            EXPECT_NEAR(std::abs(Harmonic(f, h)), std::abs(Reference(z, h)), 1e-4 * size) << h;
-            EXPECT_NEAR(std::abs(Harmonic(f, -h)), std::abs(Reference(z, -h)), 1e-4 * size) << -h;
-        }
+        ExpectMagnitudesOfReference(f, z);
         if (n != 149) {
             const double expected = 32.0 * 32768.0 * m * m * radius;
             EXPECT_NEAR(f.size, expected, 2e-3 * expected);
@@ -159,16 +175,27 @@ TEST(FourierDescriptor, SquareAtTheSampleCounts)
         ASSERT_EQ(static_cast<int32_t>(z.size()), c.n);
         OcrFourierDescriptor f;
         ASSERT_EQ(f.Compute(*PolygonOf(z)), 0);
-        const double size = std::abs(Reference(z, -1));
-        EXPECT_NEAR(f.size, size, 1e-4 * size);
-        for (int32_t h = 1; h <= 15; ++h) {
-            EXPECT_NEAR(std::abs(Harmonic(f, h)), std::abs(Reference(z, h)), 1e-4 * size) << h;
-            EXPECT_NEAR(std::abs(Harmonic(f, -h)), std::abs(Reference(z, -h)), 1e-4 * size) << -h;
+        ExpectMagnitudesOfReference(f, z);
+        ExpectSquareHarmonics(f);
+    }
+    // 75 and 149 points spread evenly along the sides of a 30-pixel square; the 74 subsamples of
+    // 149 stop short of the turn, so only the direct computation holds there.
+    for (const int32_t n : {75, 149}) {
+        SCOPED_TRACE(n);
+        std::vector<Cx> z;
+        for (int32_t k = 0; k < n; ++k) {
+            const double t = 4.0 * k / n;  // sides walked so far
+            const int32_t side = static_cast<int32_t>(t);
+            const double f = 30.0 * (t - side);
+            const Cx corner[4] = {Cx(10, 10), Cx(10, 40), Cx(40, 40), Cx(40, 10)};
+            const Cx dir[4] = {Cx(0, 1), Cx(1, 0), Cx(0, -1), Cx(-1, 0)};
+            z.push_back(corner[side] + f * dir[side]);
         }
-        EXPECT_NEAR(std::abs(Harmonic(f, 3)) / f.size, 1.0 / 9.0, 0.01);
-        EXPECT_NEAR(std::abs(Harmonic(f, -5)) / f.size, 1.0 / 25.0, 0.01);
-        EXPECT_LT(std::abs(Harmonic(f, 2)), 1e-3 * f.size);
-        EXPECT_LT(std::abs(Harmonic(f, -2)), 1e-3 * f.size);
+        OcrFourierDescriptor f;
+        ASSERT_EQ(f.Compute(*PolygonOf(z)), 0);
+        ExpectMagnitudesOfReference(f, z);
+        if (n == 75)
+            ExpectSquareHarmonics(f);
     }
 }
 

@@ -27,7 +27,7 @@ struct Work {
     Work()
     {
         feature.Attach(&descriptor, &samples, &turned);
-        feature.store = &finder.store;
+        feature.store = &finder.outlines;
     }
 };
 
@@ -68,7 +68,7 @@ TEST(FourierFeature, ExtractsTheRowAsFoundAndTurned)
         ASSERT_EQ(w->feature.ownSet.GetCount(), 3);
         ASSERT_EQ(w->turned.GetCount(), 3);
         for (int32_t i = 0; i < 3; ++i) {
-            const OcrContour& outer = w->finder.store.outlines[i].outer;
+            const OcrContour& outer = w->finder.outlines.outlines[i].outer;
             EXPECT_EQ(VectorOf(w->feature.ownSet.records[i]), VectorOf(outer, c.degrees)) << i;
             EXPECT_EQ(VectorOf(w->turned.records[i]), VectorOf(outer, c.degrees + 180)) << i;
             EXPECT_EQ(w->feature.ownSet.records[i].holeCount, 0);
@@ -89,7 +89,7 @@ TEST(FourierFeature, HolesAndTheirOffsets)
     ASSERT_EQ(r.holeCount, 1);
     EXPECT_EQ(w->feature.ownSet.records[1].holeCount, 0);
 
-    const OcrCharOutline& o = w->finder.store.outlines[0];
+    const OcrCharOutline& o = w->finder.outlines.outlines[0];
     auto outer = std::make_unique<OcrContour>(o.outer);
     outer->rotation += 10;
     auto p = std::make_unique<ContourPolygon>();
@@ -113,9 +113,9 @@ TEST(FourierFeature, RowsThatCannotBeExtracted)
     };
     const Case cases[] = {
         {"no character store", [](Work& w) { w.feature.store = nullptr; }},
-        {"a hole of 700 steps", [](Work& w) { w.finder.store.outlines[1].holes[0].codeCount = 700; }},
-        {"an outline of 700 steps", [](Work& w) { w.finder.store.outlines[2].outer.codeCount = 700; }},
-        {"more than 50 characters", [](Work& w) { w.finder.store.orderCount = 51; }},
+        {"a hole of 700 steps", [](Work& w) { w.finder.outlines.outlines[1].holes[0].codeCount = 700; }},
+        {"an outline of 700 steps", [](Work& w) { w.finder.outlines.outlines[2].outer.codeCount = 700; }},
+        {"more than 50 characters", [](Work& w) { w.finder.outlines.orderCount = 51; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,6 +123,8 @@ TEST(FourierFeature, RowsThatCannotBeExtracted)
         w->finder.Fill({{&kBar, nullptr}, {&kBox, &kHole}, {&kTee, nullptr}});
         c.spoil(*w);
         EXPECT_EQ(w->feature.ExtractRow(), 1);
+        EXPECT_EQ(w->feature.GetCharCount(), 0);
+        EXPECT_EQ(w->feature.ownSet.GetCount(), 0);
     }
     // An empty row extracts as no character.
     auto w = std::make_unique<Work>();

@@ -169,11 +169,11 @@ TEST(FourierFont, DecodeWithoutACharacterStore)
     ASSERT_EQ(LoadText(*font, FontOf(RowRecords(*finder, false), "123")), 0);
     auto digits = Formats("ddd");
     EXPECT_EQ(font->Decode(digits.get(), nullptr), 1);  // no finder yet
-    finder->offerStore = false;
+    finder->OfferStore(false);
     const OcrFontRequest request = RequestFor(finder.get());
     EXPECT_EQ(font->Decode(digits.get(), &request), 1);
     EXPECT_EQ(font->GetFoundCharCount(), 0);
-    finder->offerStore = true;
+    finder->OfferStore(true);
     EXPECT_EQ(font->Decode(digits.get(), &request), 0);
     // No font enabled: nothing is read.
     font->SetFontEnabled(0, 0);
@@ -239,6 +239,29 @@ TEST(FourierFont, DecodesAStretch)
     EXPECT_EQ(font->GetChosenResult()->count, 2);
     EXPECT_EQ(font->DecodeRange(nullptr, 2, 2), 1);
     EXPECT_EQ(font->DecodeRange(nullptr, 0, 0), 1);
+
+    // With the format switch on, the stretch is chosen against formats of its own length.
+    font->SetUseFormat(1);
+    auto two = Formats("dd");
+    ASSERT_EQ(font->DecodeRange(two.get(), 1, 2), 0);
+    EXPECT_STREQ(font->GetChosenResult()->text, "23");
+    EXPECT_EQ(font->GetChosenResult()->charScores[1], font->GetForwardResult()->charScores[1]);
+    EXPECT_GT(font->GetChosenResult()->minimum, 99000);
+    auto three = Formats("ddd");
+    EXPECT_EQ(font->DecodeRange(three.get(), 1, 2), 1);
+    EXPECT_EQ(font->DecodeRange(nullptr, 1, 2), 1);  // no format set to fit
+
+    // Read turned, the stretch of characters 0 and 1 is positions 1 and 2 of the turned reading.
+    finder->Fill(kRow);
+    auto turned = std::make_unique<OcrFourierFont>();
+    ASSERT_EQ(LoadText(*turned, FontOf(RowRecords(*finder, true), "789")), 0);
+    turned->EnableForward(0);
+    turned->SetUseFormat(0);
+    ASSERT_EQ(turned->Decode(nullptr, &request), 0);
+    EXPECT_STREQ(turned->GetChosenResult()->text, "987");
+    ASSERT_EQ(turned->DecodeRange(nullptr, 0, 2), 0);
+    EXPECT_STREQ(turned->GetChosenResult()->text, "87");
+    EXPECT_EQ(turned->GetChosenResult()->forward, 0);
 }
 
 TEST(FourierFont, RowsOfNoOrTooManyCharacters)

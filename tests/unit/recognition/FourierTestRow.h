@@ -1,5 +1,5 @@
 // Rows of traced characters drawn in code for the Fourier tests: closed polygons walked in unit
-// steps into the contours of an outline store, served by a finder that holds the store.
+// steps into the contours of an outline store, served by the shared test finder.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "chars/OcrFinder.h"
 #include "chars/OcrOutlineStore.h"
 #include "recognition/OcrFourierCharSet.h"
+#include "tests/unit/chars/TestFinder.h"
 
 namespace Velmora::Ocr::FourierTest {
 
@@ -51,39 +52,36 @@ struct Glyph {
     const Polygon* hole;  // or null
 };
 
-// A finder holding an outline store, its reading order the store's order.
-class StoreFinder : public OcrFinder {
+// The shared test finder serving an outline store of its own, its row the boxes of the store's
+// reading order.
+class StoreFinder : public vmrtest::TestFinder {
 public:
-    OcrOutlineStore store;
-    bool offerStore = true;
+    OcrOutlineStore outlines;
 
-    const OcrOutlineStore* GetCharStore() const override { return offerStore ? &store : nullptr; }
-    int32_t GetCount() const override { return store.orderCount; }
-    Quad GetCharQuad(int32_t i) const override
-    {
-        Quad q;
-        store.CharQuad(i, q);
-        return QuadToFixed(q);
-    }
-    bool CanReadForward() const override { return true; }
-    bool CanReadBackward() const override { return true; }
+    StoreFinder() { store = &outlines; }
+
+    // Whether the finder offers its store (only the outline finder has one).
+    void OfferStore(bool on) { store = on ? &outlines : nullptr; }
 
     // The glyphs side by side, 30 pixels apart, in reading order.
     void Fill(const std::vector<Glyph>& glyphs)
     {
-        store.count = 0;
-        store.orderCount = 0;
+        outlines.count = 0;
+        outlines.orderCount = 0;
+        count = 0;
         int32_t x = 20;
         for (const Glyph& g : glyphs) {
-            OcrCharOutline& o = store.outlines[store.count];
+            OcrCharOutline& o = outlines.outlines[outlines.count];
             o.Reset();
             Walk(o.outer, *g.outline, x, 20);
             if (g.hole != nullptr) {
                 Walk(o.holes[0], *g.hole, x, 20);
                 o.holeCount = 1;
             }
-            store.order[store.orderCount++] = store.count;
-            ++store.count;
+            Quad box;
+            Add(QuadToFixed(outlines.CharQuad(outlines.count, box)));
+            outlines.order[outlines.orderCount++] = outlines.count;
+            ++outlines.count;
             x += 30;
         }
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rows/HistogramHalfReached.h"
 #include "rows/OcrRowTracker.h"
 #include "unit/rows/RowTrackScene.h"
 
@@ -85,6 +86,29 @@ TEST(RowTrackerFollowTest, BuildsTheRowBetweenItsEdgeAndARule)
             EXPECT_FALSE(PointInQuad(out.chars[i], beyond));
         }
     }
+}
+
+TEST(RowTrackerFollowTest, TheOtherPolarityWhenNeitherSideShowsAStroke)
+{
+    // Bold rings fill most of the row box, so its histogram takes the ground for dark; in that
+    // polarity the one-pixel clearance under the rule is too short to count, and nothing lies
+    // below the row. Dark ink on a light ground then finds the rule.
+    FollowScene f;
+    f.scene.ripple = 12;
+    for (int32_t i = 0; i < kChars; ++i) {
+        f.scene.Ring(LeftAt(i), kTop, kWidth, kHeight, 6);
+        f.top[i] = f.scene.ToImage(LeftAt(i) + kWidth / 2, kTop - 1);
+        f.bottom[i] = f.scene.ToImage(LeftAt(i) + kWidth / 2, kTop + kHeight + 1);
+    }
+    f.scene.Bar(kFirst - 20, kTop - 4, LeftAt(kChars) + 20, kTop - 1);
+    auto image = f.scene.Render(300, 140);
+    OcrRowTracker tracker;
+    OcrCharRow out;
+    bool dark = true;
+    ASSERT_EQ(tracker.Build(out, dark, f.top, f.bottom, kChars), 0);
+    EXPECT_TRUE(HistogramHalfReached(tracker.patch));
+    EXPECT_FALSE(dark);
+    EXPECT_EQ(out.count, kChars);
 }
 
 TEST(RowTrackerFollowTest, MorePointPairsThanTheEdgeListsHold)
