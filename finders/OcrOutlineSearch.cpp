@@ -703,8 +703,8 @@ int32_t OcrFinderOutline::BuildGridOver(const Quad& area)
 /*
  * OcrFinderOutline::TrimUnfitTail: with row geometry checked (and the store not kept, the row
  * not of one character) tests spacing, width, line distance and height over the row; failing
- * characters at its end are removed from row and the box list. false when fewer than min would
- * stay or a failing character stands before the kept ones.
+ * characters at its end are removed from row, the box list and the store's reading order.
+ * false when fewer than min would stay or a failing character stands before the kept ones.
  */
 bool OcrFinderOutline::TrimUnfitTail(int32_t min)
 {
@@ -727,6 +727,8 @@ bool OcrFinderOutline::TrimUnfitTail(int32_t min)
     row.RemoveRange(kept, unfit);
     for (int32_t i = 0; i < unfit; ++i)
         boxes.RemoveAt(boxes.Count() - 1);
+    // The store's reading order is the row that the store's readers take.
+    store.orderCount = store.orderCount > unfit ? store.orderCount - unfit : 0;
     return true;
 }
 

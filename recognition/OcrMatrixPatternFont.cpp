@@ -155,14 +155,14 @@ int32_t OcrMatrixPatternFont::Decode(OcrFormatSet* formats, const OcrFontRequest
 
 /*
  * DecodeRange: matches characters first .. first + n - 1 of the row the last Decode sampled,
- * without sampling again. Returns the match's status; 1 unless 0 <= first, 1 <= n and
- * first + n <= GetCharCount.
+ * without sampling again; the stretch is chosen against formats of its own length. Returns the
+ * match's status; 1 unless 0 <= first, 1 <= n and first + n <= GetCharCount.
  */
 int32_t OcrMatrixPatternFont::DecodeRange(OcrFormatSet* formats, int32_t first, int32_t n)
 {
     if (first < 0 || n < 1 || int64_t{first} + n > GetCharCount())
         return 1;
-    return matcher.MatchRange(formats, GetUseFormat() ? 1 : 0, *this, first, n, retryEnabled != 0);
+    return matcher.MatchRange(formats, GetUseFormat() ? 1 : 0, *this, first, n, retryEnabled != 0, &input);
 }
 
 void OcrMatrixPatternFont::SetCharCheck(const OcrCharCheck* checks, int32_t n)

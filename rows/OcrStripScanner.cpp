@@ -61,6 +61,19 @@ void SwapValues(int32_t* values, Point* points, int32_t i, int32_t j)
     }
 }
 
+// The recogniser set up for a mark in box: the search's polarity and fit option, the dot test on,
+// the wide hyphen off, its grid built over the box. false without a recogniser or a grid.
+bool ReadyToRecognize(OcrSeparatorRecognizer* recognizer, const Quad& box, int32_t polarity, int32_t fitOption)
+{
+    if (recognizer == nullptr)
+        return false;
+    recognizer->glyph.inverted = polarity != 0 ? 1 : 0;
+    recognizer->fitOption = fitOption;
+    recognizer->dotTest = 1;
+    recognizer->wideHyphen = 0;
+    return OcrSeparatorRecognizer::BuildGrid(recognizer->grid, recognizer->thresholdBias, box) == 0;
+}
+
 }  // namespace
 
 /*
@@ -384,28 +397,14 @@ bool OcrStripScanner::ProbeSide(Point centre, Point half, Point step, int32_t po
 
 bool OcrStripScanner::IsHyphenAt(const Quad& box, int32_t polarity, int32_t fitOption)
 {
-    if (recognizer == nullptr)
-        return false;
-    recognizer->glyph.inverted = polarity != 0 ? 1 : 0;
-    recognizer->fitOption = fitOption;
-    recognizer->dotTest = 1;
-    recognizer->wideHyphen = 0;
-    if (OcrSeparatorRecognizer::BuildGrid(recognizer->grid, recognizer->thresholdBias, box) != 0)
-        return false;
-    return recognizer->Recognize(box, recognizer->grid, kSeparatorHyphen) == 0;
+    return ReadyToRecognize(recognizer, box, polarity, fitOption) &&
+           recognizer->Recognize(box, recognizer->grid, kSeparatorHyphen) == 0;
 }
 
 bool OcrStripScanner::IsPeriodAt(const Quad& box, int32_t polarity, int32_t fitOption)
 {
-    if (recognizer == nullptr)
-        return false;
-    recognizer->glyph.inverted = polarity != 0 ? 1 : 0;
-    recognizer->fitOption = fitOption;
-    recognizer->dotTest = 1;
-    recognizer->wideHyphen = 0;
-    if (OcrSeparatorRecognizer::BuildGrid(recognizer->grid, recognizer->thresholdBias, box) != 0)
-        return false;
-    return recognizer->Recognize(box, recognizer->grid, kSeparatorAny) == 0 &&
+    return ReadyToRecognize(recognizer, box, polarity, fitOption) &&
+           recognizer->Recognize(box, recognizer->grid, kSeparatorAny) == 0 &&
            recognizer->foundKind == kSeparatorPeriod;
 }
 

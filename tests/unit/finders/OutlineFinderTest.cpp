@@ -592,6 +592,25 @@ TEST(OutlineFinder, TrimsAnIrregularTail)
     EXPECT_LE(f->retryCount, 10);
 }
 
+// The characters the trim drops leave the store's reading order too, so that a font reading the
+// store (the Fourier font) reads the row the finder reports.
+TEST(OutlineFinder, TrimmedTailLeavesTheStoreOrder)
+{
+    Label label(400, 120, false);
+    label.BoxRow(5, 40, 40, 14, 24, 22);
+    label.Box(40 + 4 * 22 + 36, 40, 14, 24);
+    TestImage image(label.width, label.height, label.Pixel());
+    auto finder = NewFinder(label);
+    ASSERT_EQ(finder->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 0);
+    ASSERT_EQ(finder->GetCount(), 5);
+    const OcrOutlineStore* store = finder->GetCharStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->orderCount, 5);
+    for (int32_t i = 0; i < finder->GetCount(); ++i)
+        for (int32_t k = 0; k < 4; ++k)
+            EXPECT_EQ(QuadCorner(store->boxes[store->order[i]], k), QuadCorner(finder->GetCharQuad(i), k)) << i;
+}
+
 // Time limits that run out somewhere inside the search: whatever step meets the limit, the
 // counts stay in range and nothing is written past the finder's arrays (the sanitizer build
 // checks). An extension that meets an expired limit answers a count of 1.

@@ -7,6 +7,7 @@
 
 #include "recognition/OcrFontMatch.h"
 #include "recognition/OcrMatrixPatternFont.h"
+#include "text/OcrFormatSet.h"
 #include "unit/recognition/MatrixFontBuilder.h"
 
 using namespace Velmora::Ocr;
@@ -349,4 +350,35 @@ TEST(MatrixFont, SamplingModesAndPolarity)
     RowFinder finder(canvas.DrawRow("4821", vmrtest::SegmentShapeOf, 20, 30, 30, 60, 12));
     const OcrFontRequest request = RequestFor(finder);
     EXPECT_NE(font->Decode(nullptr, &request) == 0 && ChosenText(*font) == "4821", true);
+}
+
+// With formats, a stretch is chosen against formats of its own length, not against the whole row's.
+TEST(MatrixFont, DecodeRangeWithFormatsOfTheStretch)
+{
+    auto font = DigitReader();
+    Canvas canvas(700, 120);
+    RowFinder finder(canvas.DrawRow("31415", vmrtest::SegmentShapeOf, 20, 30, 30, 60, 12));
+    const OcrFontRequest request = RequestFor(finder);
+    ASSERT_EQ(font->Decode(nullptr, &request), 0);
+    font->SetUseFormat(1);
+    OcrFormatSet three;
+    ASSERT_EQ(three.AddFormat("ddd", 3), 0);
+    ASSERT_EQ(font->DecodeRange(&three, 1, 3), 0);
+    EXPECT_EQ(ChosenText(*font), "141");
+    EXPECT_GT(font->GetChosenResult()->minimum, 90000);
+    OcrFormatSet two;
+    ASSERT_EQ(two.AddFormat("dd", 2), 0);
+    EXPECT_EQ(font->DecodeRange(&two, 1, 3), 1);
+
+    Canvas turned(700, 120);
+    RowFinder back(turned.DrawRow("51413", [](char c) { return vmrtest::Turned(vmrtest::SegmentShapeOf(c)); },
+                                  20, 30, 30, 60, 12));
+    back.forward = false;
+    const OcrFontRequest r2 = RequestFor(back);
+    font->SetUseFormat(0);
+    ASSERT_EQ(font->Decode(nullptr, &r2), 0);
+    font->SetUseFormat(1);
+    ASSERT_EQ(font->DecodeRange(&two, 0, 2), 0);
+    EXPECT_EQ(ChosenText(*font), "15");
+    EXPECT_EQ(font->GetChosenResult()->forward, 0);
 }
