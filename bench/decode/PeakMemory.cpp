@@ -47,9 +47,6 @@ void PeakMemory::Start() {
     base_ = exact_ ? StatusKiB("VmRSS") : MaxRssKiB();
 }
 
-int64_t PeakMemory::GrowthKiB() const {
-    const int64_t peak = exact_ ? StatusKiB("VmHWM") : MaxRssKiB();
-    return peak > base_ ? peak - base_ : 0;
-}
+int64_t PeakMemory::PeakKiB() const { return exact_ ? StatusKiB("VmHWM") : MaxRssKiB(); }
 
 }  // namespace benchdecode

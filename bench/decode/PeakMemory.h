@@ -12,7 +12,10 @@ public:
     // Starts a stretch.
     void Start();
     // KiB the peak rose above the resident size at Start.
-    int64_t GrowthKiB() const;
+    int64_t GrowthKiB() const { return PeakKiB() > base_ ? PeakKiB() - base_ : 0; }
+    // The peak since Start and the resident size at Start, in KiB.
+    int64_t PeakKiB() const;
+    int64_t BaseKiB() const { return base_; }
     // True when the high-water mark could be reset, so that every stretch is measured alone.
     bool Exact() const { return exact_; }
 

@@ -57,7 +57,7 @@ void PrintBlock(std::FILE* out, const std::vector<const EngineRun*>& engines, bo
     std::fprintf(out, "\n%s: %d labels\n", all ? "all kinds" : KindName(kind), int(labels));
     std::fprintf(out, "  %-10s %6s %6s %6s | %-29s | %-29s | %9s | %-15s\n", "engine", "exact", "false", "reject",
                  "read ms: median   p95   max", "failed ms: median   p95   max", "init ms", "peak KiB: init decode");
-    std::vector<double> medians;
+    std::vector<double> medians, readMedians;
     std::vector<int32_t> answered;
     for (const EngineRun* e : engines) {
         const Counts c = Count(*e, all, kind);
@@ -85,17 +85,23 @@ void PrintBlock(std::FILE* out, const std::vector<const EngineRun*>& engines, bo
             for (const auto& [code, n] : c.errors) std::fprintf(out, " %d x%d", int(code), int(n));
             std::fputc('\n', out);
         }
+        if (all) std::fprintf(out, "  %-10s peak KiB over the whole run: %lld\n", "", static_cast<long long>(e->runKiB));
         if (notes.size() > 2) std::fprintf(out, "  %-10s %s\n", "", notes.substr(0, notes.size() - 2).c_str());
         medians.push_back(Summarise(c.allMs).median);
+        readMedians.push_back(Summarise(c.readMs).median);
         answered.push_back(int32_t(c.readMs.size()));
     }
     if (engines.size() == 2) {
-        std::fprintf(out, "  median time %s / %s: ", engines[1]->name.c_str(), engines[0]->name.c_str());
         // A ratio against an engine that answered nothing compares refusals, not reads.
-        if (medians[0] > 0 && answered[0] > 0)
-            std::fprintf(out, "%.1f\n", medians[1] / medians[0]);
-        else
+        std::fprintf(out, "  median time %s / %s: ", engines[1]->name.c_str(), engines[0]->name.c_str());
+        if (answered[0] == 0 || medians[0] <= 0) {
             std::fprintf(out, "- (%s answered nothing)\n", engines[0]->name.c_str());
+        } else {
+            std::fprintf(out, "%.1f over all decodes", medians[1] / medians[0]);
+            if (answered[1] > 0 && readMedians[0] > 0)
+                std::fprintf(out, ", %.1f over reads", readMedians[1] / readMedians[0]);
+            std::fputc('\n', out);
+        }
     }
 }
 
@@ -148,7 +154,8 @@ void PrintReport(std::FILE* out, const std::vector<const EngineRun*>& engines, b
     std::fprintf(out,
                  "\nexact: the expected answer; false: a wrong answer reported as success; reject: no answer.\n"
                  "read: decodes that answered (false reads among them); failed: rejects. init: per kind,\n"
-                 "outside the decode times. peak KiB: resident memory above the start of the stretch%s.\n",
+                 "outside the decode times. peak KiB: resident memory above the start of the stretch%s;\n"
+                 "memory an earlier kind freed and a later one reuses does not show again.\n",
                  memoryExact ? "" : " (maxrss growth: only a new peak shows)");
     for (int32_t k = 0; k < kKindCount; ++k) PrintBlock(out, ran, false, Kind(k));
     PrintBlock(out, ran, true, Kind::Expiration);

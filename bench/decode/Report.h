@@ -41,6 +41,7 @@ struct EngineRun {
     bool ran = false;
     std::vector<Decoded> decoded;
     KindSetup kinds[kKindCount];
+    int64_t runKiB = 0;  // peak memory growth over the engine's whole run
 };
 
 // The per-kind and overall table of every engine that ran, then the ratios of median times.

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,19 @@ void RemoveFolder(const std::string& folder) {
     if (pid > 0) waitpid(pid, &status, 0);
 }
 
+// The peak over several stretches, each measured by its own PeakMemory before the next starts.
+class RunPeak {
+public:
+    void Add(const PeakMemory& stretch) {
+        if (base_ < 0) base_ = stretch.BaseKiB();
+        top_ = std::max(top_, stretch.PeakKiB());
+    }
+    int64_t GrowthKiB() const { return base_ >= 0 && top_ > base_ ? top_ - base_ : 0; }
+
+private:
+    int64_t base_ = -1, top_ = 0;
+};
+
 // Every third label of each kind of each set, at least one of each.
 std::vector<Label> ShortSelection(std::vector<Label> all) {
     std::vector<Label> picked;
@@ -146,6 +160,7 @@ std::vector<Label> ShortSelection(std::vector<Label> all) {
 
 void RunMirelda(MireldaReader& reader, const std::vector<Label>& labels, const std::string& data, EngineRun& run) {
     PeakMemory memory;
+    RunPeak whole;
     for (int32_t k = 0; k < kKindCount; ++k) {
         const Kind kind = Kind(k);
         bool any = false;
@@ -157,6 +172,7 @@ void RunMirelda(MireldaReader& reader, const std::vector<Label>& labels, const s
         setup.ran = true;
         setup.initMs = init.ms;
         setup.initKiB = memory.GrowthKiB();
+        whole.Add(memory);
         setup.ok = init.exported && init.result == 0;
         if (!init.commandAccepted) setup.note += "command string refused: " + MireldaReader::KindCommand(kind) + "; ";
         if (!init.exported)
@@ -182,13 +198,16 @@ void RunMirelda(MireldaReader& reader, const std::vector<Label>& labels, const s
         }
         setup.decodeKiB = memory.GrowthKiB();
         if (refused) setup.note += "a label's date-order command was refused; ";
+        whole.Add(memory);
     }
+    run.runKiB = whole.GrowthKiB();
     run.ran = true;
 }
 
 void RunTesseract(const std::vector<Label>& labels, EngineRun& run) {
     TesseractReader reader;
     PeakMemory memory;
+    RunPeak whole;
     for (int32_t k = 0; k < kKindCount; ++k) {
         const Kind kind = Kind(k);
         bool any = false;
@@ -200,6 +219,7 @@ void RunTesseract(const std::vector<Label>& labels, EngineRun& run) {
         const TesseractInit init = reader.Prepare(kind);
         setup.initMs = init.ms;
         setup.initKiB = memory.GrowthKiB();
+        whole.Add(memory);
         setup.ok = init.ok;
         if (!init.ok) setup.note = "Init(nullptr, \"eng\") failed (is tesseract-ocr-eng installed?); ";
         memory.Start();
@@ -216,7 +236,9 @@ void RunTesseract(const std::vector<Label>& labels, EngineRun& run) {
             run.decoded.push_back(d);
         }
         setup.decodeKiB = memory.GrowthKiB();
+        whole.Add(memory);
     }
+    run.runKiB = whole.GrowthKiB();
     run.ran = true;
 }
 
