@@ -1,0 +1,117 @@
+#include "bench/decode/MireldaReader.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+
+
+namespace benchdecode {
+
+namespace {
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+MireldaReader::MireldaReader(const std::string& libraryPath) {
+    handle_ = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        const char* why = dlerror();
+        loadError_ = why ? why : "cannot load " + libraryPath;
+        return;
+    }
+    // The exports take the platform's default convention on Linux (VMR_CALL is empty there).
+    init_ = reinterpret_cast<InitFn>(dlsym(handle_, "VmrOcr_Initialize"));
+    errorCode_ = reinterpret_cast<CodeFn>(dlsym(handle_, "VmrOcrErrorCode"));
+    command_ = reinterpret_cast<CommandFn>(dlsym(handle_, "VmrOcr_ExecuteCommand"));
+    decodeBw_ = reinterpret_cast<DecodeBwFn>(dlsym(handle_, "VmrOcrDecodeBw"));
+    version_ = reinterpret_cast<TextFn>(dlsym(handle_, "VmrOcr_SoftwareVersion"));
+    if (!errorCode_ || !command_ || !decodeBw_) {
+        loadError_ = "the library lacks VmrOcrErrorCode, VmrOcr_ExecuteCommand or VmrOcrDecodeBw";
+        dlclose(handle_);
+        handle_ = nullptr;
+    }
+}
+
+MireldaReader::~MireldaReader() {
+    if (handle_ != nullptr) dlclose(handle_);
+}
+
+std::string MireldaReader::Version() const {
+    char text[32] = {};
+    if (version_ == nullptr || version_(text, int32_t(sizeof text)) <= 0) return "?";
+    return text;
+}
+
+/*
+ * KindCommand: OCRALL DCD chooses the decoder kind (0 expiration, 1 voucher, 2 generic, 3 rows,
+ * 5 My Number, 6 MRZ), OCRDBG HDRENA1 opens every answer with the header that names the decoder,
+ * and each kind's OPT asks for the answer form the expected answers are written in: ISO 8601
+ * dates, no delimiter in vouchers, generic strings, rows and My Numbers, raw MRZ lines.
+ */
+std::string MireldaReader::KindCommand(Kind kind) {
+    const std::string common = ";OCRDBGHDRENA1";
+    switch (kind) {
+        case Kind::Expiration: return "OCRALLDCD0" + common + ";OCREXPOPT0";
+        case Kind::Voucher: return "OCRALLDCD1" + common + ";OCRVCHOPT2";
+        case Kind::Generic: return "OCRALLDCD2" + common + ";OCRGNROPT2";
+        case Kind::Rows: return "OCRALLDCD3" + common + ";OCRRWSOPT2";
+        case Kind::MyNumber: return "OCRALLDCD5" + common + ";OCRMYNOPT2";
+        case Kind::Mrz: return "OCRALLDCD6" + common + ";OCRMRZOPT0";
+    }
+    return {};
+}
+
+MireldaInit MireldaReader::Prepare(Kind kind, const std::string& dataFolder) {
+    MireldaInit out;
+    out.commandAccepted = command_(KindCommand(kind).c_str()) == 0;
+    out.exported = init_ != nullptr;
+    if (init_ == nullptr) return out;
+    const auto start = std::chrono::steady_clock::now();
+    out.result = init_(dataFolder.c_str());
+    out.ms = Since(start);
+    out.error = errorCode_();
+    return out;
+}
+
+/*
+ * Configure: the expiration reader is told the printed order (OCREXP ORD 0 year-month-day,
+ * 2 day-month-year, 3 month-day-year), as a host that knows its labels would; other kinds need
+ * nothing per label.
+ */
+bool MireldaReader::Configure(const Label& label) {
+    if (label.kind != Kind::Expiration) return true;
+    const std::string order = label.Field("order");
+    const char* command = order == "dmy" ? "OCREXPORD2" : order == "mdy" ? "OCREXPORD3" : "OCREXPORD0";
+    return command_(command) == 0;
+}
+
+MireldaRead MireldaReader::Decode(const Label& label) {
+    MireldaRead out;
+    char answer[1024];
+    answer[0] = '\0';
+    const auto start = std::chrono::steady_clock::now();
+    out.result = decodeBw_(answer, int32_t(sizeof answer), label.pixels.data(), label.width, label.height, label.width);
+    out.ms = Since(start);
+    out.error = errorCode_();
+    if (out.result >= 0) {
+        const size_t n = size_t(out.result) < sizeof answer ? size_t(out.result) : sizeof answer - 1;
+        SplitAnswerHeader(std::string(answer, n), out.decoder, out.answer);
+    }
+    return out;
+}
+
+void SplitAnswerHeader(const std::string& answer, std::string& decoder, std::string& text) {
+    decoder.clear();
+    text = answer;
+    if (answer.rfind("[TK", 0) != 0) return;
+    const size_t close = answer.find(']');
+    const size_t ms = answer.find("ms:");
+    if (close == std::string::npos || ms == std::string::npos || ms > close) return;
+    decoder = answer.substr(ms + 3, close - ms - 3);
+    text = answer.substr(close + 1);
+}
+
+}  // namespace benchdecode
