@@ -99,24 +99,24 @@ TEST(MatrixFeature, TextFormRecordsAndHeader)
 
 TEST(MatrixFeature, FilesInBothFormsAndTheirLines)
 {
-    std::ofstream("text_font.txt", std::ios::binary) << Header(2, 8, 2, "\r\n") << "\r\n" << Glyphs(2, "\r\n");
-    std::ofstream("xml_font.xml", std::ios::binary)
+    std::ofstream("mf_text_font.txt", std::ios::binary) << Header(2, 8, 2, "\r\n") << "\r\n" << Glyphs(2, "\r\n");
+    std::ofstream("mf_xml_font.xml", std::ios::binary)
         << "<Font><Title>X font</Title><Date>d</Date><Notes>n</Notes><Character><Char>1</Char><Matrix>"
            "<ValueMax>1</ValueMax><Width>8</Width><Height>2</Height><FeatureByte>80,01</FeatureByte></Matrix>"
            "</Character></Font>";
     // A line of 600 characters is read as two pieces, the second of them an ignored line.
-    std::ofstream("long_line.txt", std::ios::binary) << Header(1) << "notes:" << std::string(594, 'n') << "\n"
+    std::ofstream("mf_long_line.txt", std::ios::binary) << Header(1) << "notes:" << std::string(594, 'n') << "\n"
                                                       << Glyphs(1);
     auto f = NewFeature();
-    EXPECT_EQ(f->Load("text_font.txt"), 0);  // the empty line is skipped in a file
+    EXPECT_EQ(f->Load("mf_text_font.txt"), 0);  // the empty line is skipped in a file
     EXPECT_EQ(f->set.GetCount(), 2);
-    EXPECT_EQ(f->Load("xml_font.xml"), 0);
+    EXPECT_EQ(f->Load("mf_xml_font.xml"), 0);
     EXPECT_STREQ(f->GetTitle(), "X font");
     EXPECT_EQ(f->set.GetCount(), 1);
     EXPECT_EQ(f->set.glyphs[0].CellAt(0), 1);
     EXPECT_EQ(f->set.glyphs[0].CellAt(15), 1);
-    EXPECT_EQ(f->Load("long_line.txt"), 0);
-    EXPECT_EQ(f->Load("no_such_font.txt"), 1);
+    EXPECT_EQ(f->Load("mf_long_line.txt"), 0);
+    EXPECT_EQ(f->Load("mf_no_such_font.txt"), 1);
 }
 
 TEST(MatrixFeature, CharCheckForSevenOnly)

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "chars/OcrFinder.h"
 #include "geometry/FilteredImage.h"
 #include "geometry/GeometryWork.h"
 #include "geometry/Quad.h"
 #include "recognition/OcrMatrixPatternSet.h"
+#include "unit/chars/TestFinder.h"
 
 namespace vmrtest {
 
@@ -155,8 +155,9 @@ private:
     Velmora::Ocr::FilteredImage image_;
 };
 
-// A finder that serves a row of quads given in code.
-class RowFinder : public Velmora::Ocr::OcrFinder {
+// The test finder serving a row of quads held in a vector, so that a row may also be longer than
+// a finder's 50 characters.
+class RowFinder : public TestFinder {
 public:
     RowFinder() = default;
     explicit RowFinder(std::vector<Velmora::Ocr::Quad> q) : quads(std::move(q)) {}
@@ -166,14 +167,8 @@ public:
     {
         return i >= 0 && i < GetCount() ? quads[static_cast<size_t>(i)] : Velmora::Ocr::Quad{};
     }
-    bool IsInverted() const override { return inverted; }
-    bool CanReadForward() const override { return forward; }
-    bool CanReadBackward() const override { return backward; }
 
     std::vector<Velmora::Ocr::Quad> quads;
-    bool inverted = false;
-    bool forward = true;
-    bool backward = true;
 };
 
 // The shape turned by 180 degrees.

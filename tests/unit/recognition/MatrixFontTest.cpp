@@ -270,39 +270,39 @@ TEST(MatrixFont, ThresholdsThroughTheScoreRoundTrips)
 TEST(MatrixFont, LoadFontList)
 {
     const std::string good = DigitFont();
-    WriteFile("digits_a.txt", good);
-    WriteFile("digits_b.txt", good);
-    WriteFile("broken.txt", "type:font_knn_matrix\nchar_count:2\n");
+    WriteFile("mf_digits_a.txt", good);
+    WriteFile("mf_digits_b.txt", good);
+    WriteFile("mf_broken.txt", "type:font_knn_matrix\nchar_count:2\n");
     auto list = [](std::initializer_list<const char*> names) {
         std::string s = "<FontList>";
         for (const char* n : names)
             s += std::string("<FileName>") + n + "</FileName>";
         return s + "</FontList>";
     };
-    WriteFile("five.xml", list({"digits_a.txt", "digits_b.txt", "digits_a.txt", "digits_b.txt", "digits_a.txt"}));
-    WriteFile("six.xml", list({"digits_a.txt", "digits_b.txt", "digits_a.txt", "digits_b.txt", "digits_a.txt",
-                               "digits_b.txt"}));
-    WriteFile("broken_second.xml", list({"digits_a.txt", "broken.txt", "digits_b.txt"}));
+    WriteFile("mf_five.xml", list({"mf_digits_a.txt", "mf_digits_b.txt", "mf_digits_a.txt", "mf_digits_b.txt", "mf_digits_a.txt"}));
+    WriteFile("mf_six.xml", list({"mf_digits_a.txt", "mf_digits_b.txt", "mf_digits_a.txt", "mf_digits_b.txt", "mf_digits_a.txt",
+                               "mf_digits_b.txt"}));
+    WriteFile("mf_broken_second.xml", list({"mf_digits_a.txt", "mf_broken.txt", "mf_digits_b.txt"}));
 
     OcrMatrixPatternFont font;
-    EXPECT_EQ(font.LoadFontList(".", "six.xml", nullptr), 1);
+    EXPECT_EQ(font.LoadFontList(".", "mf_six.xml", nullptr), 1);
     EXPECT_EQ(font.GetFontCount(), 0);
-    EXPECT_EQ(font.LoadFontList(".", "five.xml", nullptr), 0);
+    EXPECT_EQ(font.LoadFontList(".", "mf_five.xml", nullptr), 0);
     EXPECT_EQ(font.GetFontCount(), 5);
     EXPECT_STREQ(font.GetFontTitle(4), "Test font");
-    EXPECT_NE(std::string(font.references[1].GetFileName()).find("digits_b.txt"), std::string::npos);
-    EXPECT_EQ(font.LoadFontList(".", "five.xml", nullptr), 1);  // fonts held already
+    EXPECT_NE(std::string(font.references[1].GetFileName()).find("mf_digits_b.txt"), std::string::npos);
+    EXPECT_EQ(font.LoadFontList(".", "mf_five.xml", nullptr), 1);  // fonts held already
     EXPECT_EQ(font.GetFontCount(), 5);
     EXPECT_EQ(font.LoadFontFromMemory(good.data(), static_cast<int32_t>(good.size())), 1);
     font.Reset();
     EXPECT_FALSE(font.IsFontEnabled(0));
     // A font that fails keeps those loaded before it.
-    EXPECT_EQ(font.LoadFontList(".", "broken_second.xml", nullptr), 1);
+    EXPECT_EQ(font.LoadFontList(".", "mf_broken_second.xml", nullptr), 1);
     EXPECT_EQ(font.GetFontCount(), 1);
     EXPECT_TRUE(font.IsFontEnabled(0));
     EXPECT_FALSE(font.IsFontEnabled(1));
     font.Reset();
-    EXPECT_EQ(font.LoadFontList(".", "missing.xml", nullptr), 1);
+    EXPECT_EQ(font.LoadFontList(".", "mf_missing.xml", nullptr), 1);
 }
 
 TEST(MatrixFont, GlyphQueriesOfASampledRow)
