@@ -111,8 +111,8 @@ private:
 };
 
 // A printed date laid out as boxes: digits and mark characters ('Y', 'M', 'D', '/', '-') get a
-// box 16 x 24 pixels at a pitch of 20; '.' and ' ' leave an extra 8 pixels of blank and become
-// gap separators. Quads in 1/32 pixel.
+// box 16 x 24 pixels at a pitch of 20; '.' leaves an extra 8 pixels of blank and ' ' an extra
+// 16, and both become gap separators. Quads in 1/32 pixel.
 struct DateLine {
     std::vector<Velmora::Ocr::Quad> boxes;  // every boxed character, in found order
     std::vector<int32_t> gaps;              // gap positions of '.' and ' ' (characters before)
@@ -124,7 +124,7 @@ struct DateLine {
         for (char ch : text) {
             if (ch == '.' || ch == ' ') {
                 gaps.push_back(static_cast<int32_t>(boxes.size()));
-                x += 8;
+                x += ch == '.' ? 8 : 16;
                 continue;
             }
             const Velmora::Ocr::Quad q = Velmora::Ocr::QuadFromCorners({x * 32, 20 * 32}, {(x + 16) * 32, 44 * 32});
