@@ -279,3 +279,132 @@ TEST(DateGroups, SpaceSearchAndModes)
               (std::vector<int32_t>{4, 2, 2}));
     EXPECT_EQ(FindExpirationSeparators(c.separators, 4, nullptr, nullptr, nullptr, line.Count(), line.boxes.data()), 1);
 }
+
+namespace {
+
+// Drawn dates: ring digits 16 x 24 pixels from v = 20, hyphens as bars across the middle, and
+// period dots on the baseline.
+struct DrawnDate {
+    vmrtest::RowScene scene;
+    std::vector<Quad> boxes;
+
+    DrawnDate(const std::vector<double>& lefts, const std::vector<double>& hyphens, const std::vector<double>& dots)
+    {
+        scene.ripple = 8;
+        for (double u : lefts) {
+            scene.Ring(u, 20, 16, 24);
+            boxes.push_back(scene.Box(u, 20, u + 16, 44));
+        }
+        for (double u : hyphens)
+            scene.Bar(u, 31, u + 12, 34);
+        for (double u : dots)
+            scene.Bar(u, 40, u + 4, 44);
+    }
+};
+
+}  // namespace
+
+// The kind the layout check judges by is the first found separator's after the searches that
+// record none themselves (the period search and the full search), not what the recogniser named
+// last: a hyphen date after a row of periods is read with the space kind off.
+TEST(DateGroups, SearchedKindIsTheFirstFoundSeparator)
+{
+    {
+        SCOPED_TRACE("hyphens, full search");
+        DrawnDate d({20, 40, 72, 92, 124, 144, 164, 184}, {58, 110}, {});
+        auto image = d.scene.Render(230, 70);
+        Context c;
+        c.separators.inputOrder = 2;
+        c.Search().found.enables[kSeparatorSpace] = 0;
+        c.recogniser.foundKind = kSeparatorPeriod;  // left by the row before
+        ASSERT_EQ(FindExpirationSeparators(c.separators, 3, nullptr, nullptr, nullptr, 8, d.boxes.data()), 0);
+        ASSERT_GE(c.Search().found.count, 1);
+        EXPECT_EQ(c.Search().found.kind[0], kSeparatorHyphen);
+        EXPECT_EQ(c.recogniser.foundKind, kSeparatorHyphen);
+        EXPECT_EQ(std::vector<int32_t>(c.Search().groupLengths, c.Search().groupLengths + c.Search().groupCount),
+                  (std::vector<int32_t>{2, 2, 4}));
+        ASSERT_EQ(CheckExpirationLayout(c.separators, 0, false, false), 0);
+        EXPECT_EQ(c.Output(), (std::vector<int32_t>{2, 2, 4}));
+    }
+    {
+        SCOPED_TRACE("hyphens boxed as characters, full search");
+        DrawnDate d({20, 40, 76, 96, 132, 152, 172, 192}, {60, 116}, {});
+        const Quad h1 = d.scene.Box(59, 20, 73, 44);
+        const Quad h2 = d.scene.Box(115, 20, 129, 44);
+        std::vector<Quad> boxes = d.boxes;
+        boxes.insert(boxes.begin() + 4, h2);
+        boxes.insert(boxes.begin() + 2, h1);
+        auto image = d.scene.Render(230, 70);
+        Context c;
+        c.separators.inputOrder = 2;
+        c.Search().found.enables[kSeparatorSpace] = 0;
+        c.recogniser.foundKind = kSeparatorPeriod;
+        ASSERT_EQ(FindExpirationSeparators(c.separators, 3, nullptr, nullptr, nullptr, 10, boxes.data()), 0);
+        ASSERT_GE(c.Search().found.count, 1);
+        EXPECT_EQ(c.Search().found.kind[0], kSeparatorHyphen);
+        EXPECT_EQ(c.recogniser.foundKind, kSeparatorHyphen);
+        EXPECT_EQ(std::vector<int32_t>(c.Search().groupLengths, c.Search().groupLengths + c.Search().groupCount),
+                  (std::vector<int32_t>{2, 2, 4}));
+        ASSERT_EQ(CheckExpirationLayout(c.separators, 0, false, false), 0);
+        EXPECT_EQ(c.Output(), (std::vector<int32_t>{2, 2, 4}));
+    }
+    {
+        SCOPED_TRACE("periods, every gap");
+        DrawnDate d({20, 40, 68, 88, 116, 136}, {}, {60, 108});
+        auto image = d.scene.Render(200, 70);
+        Context c;
+        c.recogniser.foundKind = kSeparatorHyphen;
+        c.Search().found.enables[kSeparatorHyphen] = 0;
+        ASSERT_EQ(FindExpirationSeparators(c.separators, 0, nullptr, nullptr, nullptr, 6, d.boxes.data()), 0);
+        EXPECT_EQ(c.recogniser.foundKind, kSeparatorPeriod);
+        ASSERT_EQ(CheckExpirationLayout(c.separators, 1, false, false), 0);
+        EXPECT_EQ(c.Output(), (std::vector<int32_t>{2, 2, 2}));
+    }
+}
+
+// The layout record: cleared, and every analysis ends without a layout.
+TEST(DateGroups, LayoutRecordAnalysis)
+{
+    OcrDateLayout layout;
+    EXPECT_EQ(layout.kind, 8);
+    EXPECT_TRUE(layout.forward);
+    EXPECT_FALSE(layout.noYear);
+    EXPECT_EQ(layout.yearPos, 0);
+
+    ScriptedDateFont font;
+    OcrCharRow row;
+    for (int32_t i = 0; i < 12; ++i)
+        row.Append(QuadFromCorners({i * 640, 0}, {i * 640 + 512, 768}));
+    EXPECT_EQ(layout.Analyse(row, &font, nullptr, 0, false, true), 1);
+    EXPECT_EQ(layout.charCount, 12);
+    EXPECT_EQ(layout.kind, 8);
+    EXPECT_EQ(layout.yearPos, -1);
+    EXPECT_EQ(layout.monthPos, -1);
+    EXPECT_EQ(layout.dayPos, -1);
+    EXPECT_EQ(layout.timePos, -1);
+    EXPECT_FALSE(layout.forward);
+    EXPECT_TRUE(layout.noYear);
+    for (int32_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(layout.chars[i].matches, 0);
+        EXPECT_EQ(layout.chars[i].code, 0);
+    }
+    EXPECT_EQ(layout.Analyse(row, nullptr, nullptr, 0, true, false), 1);
+    EXPECT_EQ(layout.charCount, 0);
+    const OcrTimeLimit expired{0.0, 0.0};
+    EXPECT_EQ(layout.Analyse(row, &font, &expired, 0, true, false), 1);
+    EXPECT_EQ(layout.charCount, 0);
+    OcrCharRow empty;
+    EXPECT_EQ(layout.Analyse(empty, &font, nullptr, 0, true, false), 1);
+    EXPECT_EQ(layout.charCount, 0);
+
+    // Without a layout no characters are extracted; a layout filled in code gives its
+    // characters from the shift on, at most 20.
+    Quad out[OcrDateLayout::kMaxDateChars];
+    EXPECT_EQ(layout.ExtractChars(out, row, nullptr), 0);
+    layout.kind = kSeparatorCharMark;
+    layout.charCount = 12;
+    layout.shift = 1;
+    EXPECT_EQ(layout.ExtractChars(out, row, nullptr), 11);
+    EXPECT_EQ(out[0].corner[0].x, row.chars[1].corner[0].x);
+    EXPECT_EQ(layout.ExtractChars(out, row, &expired), 0);
+}
