@@ -163,7 +163,9 @@ int32_t RepeatExpirationSeparators(OcrExpirationSeparators& context, const OcrDa
         if (search.found.count < 1)
             return 1;
         search.RemoveSeparatorChars();
-        search.found.ToGapPositions(true);
+        // Each slash now lies between the characters it stood among.
+        for (int32_t i = 0; i < search.found.count; ++i)
+            search.found.position[i] -= i;
         r = search.BuildGroups(search.charCount);
         break;
     }
