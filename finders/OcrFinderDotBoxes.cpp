@@ -155,15 +155,24 @@ int32_t OcrFinderDot::SampleBandRuns(const Profile& band, Point p0, Point p1, in
 }
 
 /*
- * OcrFinderDot::BuildGrid: the finder's threshold grid over a box (1/32 pixel): 16 x 16 cells of
+ * OcrFinderDot::BuildGrid: the finder's threshold grid over the axis-parallel bounds of a box
+ * (1/32 pixel, any first corner): 16 x 16 cells of
  * at least 4 pixels, every pixel sampled, cell levels from the histogram when the grid range
  * option is set, the threshold at the given position between a cell's levels. 1 when the box
- * leaves the image or the grid cannot be built.
+ * leaves the image, is too small for cells, or its darkest and brightest cell levels differ by
+ * less than the minimum contrast.
  */
 int32_t OcrFinderDot::BuildGrid(OcrThresholdGrid& grid, const Quad& box, int32_t method)
 {
     if (!QuadInImage(box))
         return 1;
+    // The grid's cells run right and down from its region's corner 0: boxes seen in a turned
+    // frame (the row growth, the turned splits) are laid out by their axis-parallel bounds.
+    Point lo = box.corner[0], hi = box.corner[0];
+    for (const Point& p : box.corner) {
+        lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y};
+        hi = {p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y};
+    }
     grid.requestedCellsX = 16;
     grid.requestedCellsY = 16;
     grid.densityX = Profile::kCapacity;
@@ -171,7 +180,17 @@ int32_t OcrFinderDot::BuildGrid(OcrThresholdGrid& grid, const Quad& box, int32_t
     grid.clipHigh = gridRange_ != 0;
     grid.clipLow = gridRange_ != 0;
     grid.method = method;
-    return grid.Build(box);
+    grid.brightest = -1;
+    grid.darkest = -1;
+    if (grid.Build(QuadFromCorners(lo, hi)) == 0)
+        return 0;
+    // The grid's own test compares its median cell levels, which a box over sparse dots, blank
+    // in most of its cells, never passes: here it fails only when the darkest and the brightest
+    // cell levels lie closer than the minimum contrast (or no cell was measured).
+    if (grid.darkest < 0 || grid.brightest < 0 || grid.brightest - grid.darkest < grid.minContrast)
+        return 1;
+    grid.SmoothThresholds();
+    return 0;
 }
 
 /*
@@ -380,15 +399,16 @@ int32_t OcrFinderDot::WalkSideToGround(Point s0, Point s1, const DotCandidate& c
 }
 
 /*
- * OcrFinderDot::FitCharWidth: the box between the positions where its left side (corner 0 to
- * corner 3, pixels) reaches ground walked to the left and to the right. 1 when a walk fails or
- * both positions coincide.
+ * OcrFinderDot::FitCharWidth: the box (pixels) with its left side (corner 0 to corner 3) walked
+ * out to ground to the left and its right side (corner 1 to corner 2) to the right; for a
+ * zero-width box both walks start from its one column. 1 when a walk fails or both positions
+ * coincide.
  */
 int32_t OcrFinderDot::FitCharWidth(const Quad& box, const DotCandidate& c, int32_t polarity, Quad& out)
 {
-    const Point t = QuadCorner(box, 0), d = QuadCorner(box, 3);
     Point l0, l1, r0, r1;
-    if (WalkSideToGround(t, d, c, 1, polarity, l0, l1) != 0 || WalkSideToGround(t, d, c, 0, polarity, r0, r1) != 0)
+    if (WalkSideToGround(QuadCorner(box, 0), QuadCorner(box, 3), c, 1, polarity, l0, l1) != 0 ||
+        WalkSideToGround(QuadCorner(box, 1), QuadCorner(box, 2), c, 0, polarity, r0, r1) != 0)
         return 1;
     if (l0 == r0 && l1 == r1)
         return 1;
@@ -397,14 +417,15 @@ int32_t OcrFinderDot::FitCharWidth(const Quad& box, const DotCandidate& c, int32
 }
 
 /*
- * OcrFinderDot::FitCharHeight: the box between the positions where its top edge (corner 0 to
- * corner 1, pixels) reaches ground walked up and down. 1 when a walk fails or both coincide.
+ * OcrFinderDot::FitCharHeight: the box (pixels) with its top edge (corner 0 to corner 1) walked
+ * up to ground and its bottom edge (corner 3 to corner 2) down. 1 when a walk fails or both
+ * positions coincide.
  */
 int32_t OcrFinderDot::FitCharHeight(const Quad& box, const DotCandidate& c, int32_t polarity, Quad& out)
 {
-    const Point l = QuadCorner(box, 0), r = QuadCorner(box, 1);
     Point t0, t1, b0, b1;
-    if (WalkSideToGround(l, r, c, 0, polarity, t0, t1) != 0 || WalkSideToGround(l, r, c, 1, polarity, b0, b1) != 0)
+    if (WalkSideToGround(QuadCorner(box, 0), QuadCorner(box, 1), c, 0, polarity, t0, t1) != 0 ||
+        WalkSideToGround(QuadCorner(box, 3), QuadCorner(box, 2), c, 1, polarity, b0, b1) != 0)
         return 1;
     if (t0 == b0 && t1 == b1)
         return 1;

@@ -197,6 +197,7 @@ int32_t OcrFinderOutline::Find(const OcrScanLine& scan, uint8_t forward, OcrForm
     }
 
     if (!found) {
+        boxes.Clear();  // a seed whose trim failed leaves its row there
         if (options.buildRowFromExtents == 0)
             return 1;
         uint8_t built = 0;

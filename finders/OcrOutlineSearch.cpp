@@ -195,8 +195,6 @@ int32_t OcrFinderOutline::SearchAtSeed(Point seed, Point direction, uint8_t pola
     // the backward pass traces the seed's character again under its neighbour's threshold. An
     // extension answering fewer characters than it started with has run out of time.
     int32_t f = ExtendRow(base, 1, expected, 1, limit);
-    if (f < 1)
-        return 1;
     if (f >= 2) {
         store.RemoveAt(base);
         row.RemoveAt(0);
@@ -278,9 +276,10 @@ int32_t OcrFinderOutline::TraceFirstChar(Point seed, Point direction, uint8_t po
 /*
  * OcrFinderOutline::ExtendRow: adds neighbours one by one from record current, reading forward
  * or backward, while fewer than limit characters are held (n so far). Each neighbour is probed
- * under the current threshold mode, then the darker and, for a well-filled box, the lighter one,
- * and accepted for real under a grid built over its own box. Returns the new count; 1 when the
- * time limit is reached.
+ * under the current threshold mode, then under the mode nearer the print's own level (0 for dark
+ * print, 2 for light) and, for a well-filled box, the mode nearer the ground, and accepted for
+ * real under a grid built over its own box. Returns the new count; 1 when the time limit is
+ * reached.
  */
 int32_t OcrFinderOutline::ExtendRow(int32_t current, int32_t n, int32_t limit, uint8_t forward,
                                     const OcrTimeLimit* timeLimit)

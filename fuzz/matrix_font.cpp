@@ -18,7 +18,7 @@ void CheckFeature(const Velmora::Ocr::OcrMatrixPatternFeature& f)
 {
     using Velmora::Ocr::OcrMatrixPattern;
     for (const char* text : {f.GetTitle(), f.GetNotes(), f.GetFileName()})
-        if (std::memchr(text, '\0', Velmora::Ocr::OcrFeature::kFieldSize) == nullptr)
+        if (std::memchr(text, '\0', Velmora::Ocr::OcrFeature::kTextCapacity) == nullptr)
             __builtin_trap();
     if (f.set.count < 0 || f.set.count > Velmora::Ocr::OcrMatrixPatternSet::kMaxGlyphs)
         __builtin_trap();

@@ -29,10 +29,15 @@ bool IsTypeLine(const char* line, int32_t length)
     return length == kTypeLength && std::memcmp(line, kTypeLine, kTypeLength) == 0;
 }
 
-// Position of the first occurrence of key in the line, or -1.
+// Position of the first occurrence of key in the first length characters of the line (which
+// need not be terminated), or -1.
 int32_t FindKey(const char* line, int32_t length, const char* key)
 {
-    return FindText(line, length, key, TextLength(key));
+    const int32_t n = TextLength(key);
+    for (int32_t i = 0; i + n <= length; ++i)
+        if (std::memcmp(line + i, key, static_cast<size_t>(n)) == 0)
+            return i;
+    return -1;
 }
 
 // Reads the next piece of a file line: up to 499 characters, or through its line feed. Returns

@@ -36,6 +36,13 @@ public:
                 Set(x, y);
     }
 
+    // n boxes of w x h side by side from (x0, y0), pitch pixels apart.
+    void BoxRow(int32_t n, int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t pitch)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            Box(x0 + i * pitch, y0, w, h);
+    }
+
     // Draws text (digits) with its top-left corner at (x0, y0), cells of cell pixels, the row
     // turned by degrees about that corner (positive turns +x toward +y). Answers each
     // character's ink box in 1/32 pixel.

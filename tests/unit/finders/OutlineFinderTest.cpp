@@ -8,11 +8,14 @@
 
 #include "finders/OcrFinderOutline.h"
 #include "geometry/OcrScanLine.h"
+#include "platform/Clock.h"
 #include "recognition/OcrFontMatch.h"
 #include "recognition/OcrFontRequest.h"
+#include "recognition/OcrFourierFont.h"
 #include "recognition/OcrMatrixPatternFont.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/recognition/FourierTestRow.h"
 #include "unit/recognition/MatrixFontBuilder.h"
 
 using namespace Velmora::Ocr;
@@ -58,8 +61,7 @@ TEST(OutlineFinder, FindsRowsOfBoxes)
     for (const Case c : {Case{10, 16, 5}, Case{14, 24, 8}, Case{24, 40, 10}}) {
         for (const bool light : {false, true}) {
             Label label(400, 120, light);
-            for (int32_t i = 0; i < 6; ++i)
-                label.Box(30 + i * (c.w + c.gap), 40, c.w, c.h);
+            label.BoxRow(6, 30, 40, c.w, c.h, c.w + c.gap);
             TestImage image(label.width, label.height, label.Pixel());
             auto finder = NewFinder(label);
             const OcrScanLine scan = ScanAt(5, 394, 40 + c.h / 2);
@@ -152,8 +154,7 @@ TEST(OutlineFinder, FindsTheSameRowReadingBackward)
 TEST(OutlineFinder, OnlyTheEnabledPolarityIsSearched)
 {
     Label label(400, 120, true);
-    for (int32_t i = 0; i < 5; ++i)
-        label.Box(40 + i * 22, 40, 14, 24);
+    label.BoxRow(5, 40, 40, 14, 24, 22);
     TestImage image(label.width, label.height, label.Pixel());
     auto finder = NewFinder(label);
     finder->EnableNegative(0);
@@ -175,8 +176,7 @@ TEST(OutlineFinder, OnlyTheEnabledPolarityIsSearched)
 TEST(OutlineFinder, MinimumCountAndPercent)
 {
     Label label(400, 120, false);
-    for (int32_t i = 0; i < 4; ++i)
-        label.Box(40 + i * 22, 40, 14, 24);
+    label.BoxRow(4, 40, 40, 14, 24, 22);
     TestImage image(label.width, label.height, label.Pixel());
     auto finder = NewFinder(label);
     finder->countLimits.minCount = 5;
@@ -402,8 +402,7 @@ TEST(OutlineFinder, RowsItFindsReadBackThroughAMatrixFont)
 TEST(OutlineFinder, AnOversizedFrameIsSetAsideAndItsContentFlagged)
 {
     Label label(400, 120, false);
-    for (int32_t i = 0; i < 3; ++i)
-        label.Box(40 + i * 22, 40, 14, 24);
+    label.BoxRow(3, 40, 40, 14, 24, 22);
     // A frame of 3-pixel strokes, 44 x 50, and a box in it at the row's pitch.
     const int32_t fx = 40 + 3 * 22 - 6;
     label.Box(fx, 27, 44, 3);
@@ -424,8 +423,7 @@ TEST(OutlineFinder, AnOversizedFrameIsSetAsideAndItsContentFlagged)
 TEST(OutlineFinder, ExtentsRowAndTrackCharRow)
 {
     Label label(400, 120, false);
-    for (int32_t i = 0; i < 6; ++i)
-        label.Box(40 + i * 24, 40, 16, 28);
+    label.BoxRow(6, 40, 40, 16, 28, 24);
     label.Box(20, 74, 200, 3);  // a rule under the row
     TestImage image(label.width, label.height, label.Pixel());
     auto finder = NewFinder(label);
@@ -436,8 +434,7 @@ TEST(OutlineFinder, ExtentsRowAndTrackCharRow)
 
     // Characters 3 pixels apart: the tracker splits a box that holds two of them.
     Label close(400, 120, false);
-    for (int32_t i = 0; i < 6; ++i)
-        close.Box(40 + i * 19, 40, 16, 28);
+    close.BoxRow(6, 40, 40, 16, 28, 19);
     TestImage closeImage(close.width, close.height, close.Pixel());
     OcrCharRow row;
     for (int32_t i = 0; i < 6; ++i)
@@ -478,8 +475,7 @@ TEST(OutlineFinder, BackwardSeedOrderAndRestart)
 
     // Without restartSeeds the search goes on at seedIndex: past the last seed of a short row.
     Label label(200, 80, false);
-    for (int32_t i = 0; i < 3; ++i)
-        label.Box(40 + i * 22, 30, 14, 24);
+    label.BoxRow(3, 40, 30, 14, 24, 22);
     TestImage rowImage(label.width, label.height, label.Pixel());
     auto f = NewFinder(label);
     f->options.restartSeeds = 0;
@@ -516,5 +512,119 @@ TEST(OutlineFinder, ThresholdModeFromTheSeedWindow)
         finder.UseFormatCharCount(0);
         ASSERT_EQ(finder.SearchAtSeed({60, 42}, {1, 0}, 0, nullptr, nullptr), 0) << int(c.ground);
         EXPECT_EQ(finder.grid.method, c.method) << int(c.ground) << " nuf " << int(c.nuf);
+    }
+}
+
+// The Fourier font reads rows the outline finder traced: a font learned from one traced row
+// reads another row of the same print through the finder's character store.
+TEST(OutlineFinder, TracedRowsReadThroughAFourierFont)
+{
+    // Every digit but 5, 6 and 9 (which the outer shapes alone would not tell from 2 and each
+    // other), each reached from the one before within the neighbour distance.
+    const std::string learned = "2034718";
+    auto finder = std::make_unique<OcrFinderOutline>(nullptr);
+    std::vector<OcrFourierChar> records;
+    {
+        Label label(420, 120, false);
+        label.Text(learned, 30, 40, 4, 0.0);
+        TestImage image(label.width, label.height, label.Pixel());
+        finder->Reset(QuadFromCorners({0, 0}, {419, 119}));
+        finder->UseFormatCharCount(0);
+        ASSERT_EQ(finder->Find(ScanAt(5, 414, 54), 1, nullptr, nullptr), 0);
+        ASSERT_EQ(finder->GetCount(), static_cast<int32_t>(learned.size()));
+        auto reader = std::make_unique<OcrFourierFont>();
+        reader->finder = finder.get();
+        ASSERT_EQ(reader->PrepareInput(), 0);
+        records.assign(reader->input.ownSet.records, reader->input.ownSet.records + reader->input.ownSet.count);
+    }
+    ASSERT_EQ(records.size(), learned.size());
+    std::vector<std::pair<std::string, const OcrFourierChar*>> chars;
+    for (size_t i = 0; i < records.size(); ++i)
+        chars.emplace_back(std::string(1, learned[i]), &records[i]);
+    const std::string fontText = FourierTest::FontText(chars);
+    auto font = std::make_unique<OcrFourierFont>();
+    ASSERT_EQ(font->LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
+    font->SetUseFormat(0);
+
+    const std::string text = "74102";
+    Label label(420, 140, false);
+    label.Text(text, 90, 60, 4, 0.0);
+    TestImage image(label.width, label.height, label.Pixel());
+    finder->Reset(QuadFromCorners({0, 0}, {419, 139}));
+    finder->UseFormatCharCount(0);
+    ASSERT_EQ(finder->Find(ScanAt(5, 414, 74), 1, nullptr, nullptr), 0);
+    ASSERT_EQ(finder->GetCount(), static_cast<int32_t>(text.size()));
+    OcrFontRequest request;
+    const int32_t rowAngle = 0;
+    InitFontRequest(request, 0, 3, 0, &rowAngle, finder.get(), nullptr, 0, nullptr);
+    ASSERT_EQ(font->Decode(nullptr, &request), 0);
+    EXPECT_EQ(std::string(font->GetChosenResult()->text), text);
+}
+
+// The final trim drops characters at the end of the row that break its pitch; without the row
+// geometry check they stay.
+TEST(OutlineFinder, TrimsAnIrregularTail)
+{
+    Label label(400, 120, false);
+    label.BoxRow(5, 40, 40, 14, 24, 22);
+    label.Box(40 + 4 * 22 + 36, 40, 14, 24);  // 36 pixels on: beyond 130 % of the pitch
+    TestImage image(label.width, label.height, label.Pixel());
+    auto finder = NewFinder(label);
+    ASSERT_EQ(finder->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 0);
+    EXPECT_EQ(finder->GetCount(), 5);
+    EXPECT_EQ(QuadCorner(finder->GetCharQuad(4), 0), PixelsToFixed({40 + 4 * 22, 40}));
+    finder->options.checkRowGeometry = 0;
+    ASSERT_EQ(finder->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 0);
+    EXPECT_EQ(finder->GetCount(), 6);
+
+    // A character off the pitch on both sides inside the row: the whole row cannot be trimmed
+    // and a shorter one is below the minimum count, so the search fails and holds no characters;
+    // the clean-ups stop at 10.
+    Label middle(400, 120, false);
+    for (const int32_t x : {40, 62, 98, 134, 156, 178})
+        middle.Box(x, 40, 14, 24);
+    TestImage middleImage(middle.width, middle.height, middle.Pixel());
+    auto f = NewFinder(middle);
+    f->countLimits.minCount = 6;
+    EXPECT_EQ(f->Find(ScanAt(5, 394, 52), 1, nullptr, nullptr), 1);
+    EXPECT_EQ(f->GetCount(), 0);
+    EXPECT_GE(f->retryCount, 1);
+    EXPECT_LE(f->retryCount, 10);
+}
+
+// Time limits that run out somewhere inside the search: whatever step meets the limit, the
+// counts stay in range and nothing is written past the finder's arrays (the sanitizer build
+// checks). An extension that meets an expired limit answers a count of 1.
+TEST(OutlineFinder, LimitsRunningOutInsideTheSearch)
+{
+    Label label(838, 160, false);
+    label.Text("2034718203", 40, 40, 5, 0.0);
+    label.Text("4023817", 300, 100, 4, 2.0);
+    TestImage image(label.width, label.height, label.Pixel());
+    auto finder = NewFinder(label);
+    ASSERT_EQ(finder->SearchAtSeed({39, 57}, {1, 0}, 0, nullptr, nullptr), 0);
+    ASSERT_GE(finder->GetCount(), 2);
+    const OcrTimeLimit expired{0.0, 0.0};
+    EXPECT_EQ(finder->ExtendRow(finder->store.order[0], 3, 10, 1, &expired), 1);
+    // One seed search at limits 0 to 1 ms in steps of 5 microseconds meets the limit in every
+    // pass of the extension, and whole scan lines at a few limits.
+    for (int32_t k = 0; k <= 200; ++k) {
+        OcrTimeLimit limit{Velmora::Platform::RuntimeSeconds(), k * 5e-6};
+        finder->SearchAtSeed({39, 57}, {1, 0}, 0, nullptr, &limit);
+        ASSERT_GE(finder->row.count, 0);
+        ASSERT_LE(finder->row.count, 50);
+        ASSERT_LE(finder->store.count, 50);
+        finder->Reset(QuadFromCorners({0, 0}, {837, 159}));
+    }
+    for (const double seconds : {1e-6, 2e-5, 1e-4, 5e-4, 2e-3}) {
+        for (int32_t y = 50; y < 130; y += 9) {
+            OcrTimeLimit limit{Velmora::Platform::RuntimeSeconds(), seconds};
+            finder->Find(ScanAt(2, 835, y), y % 2 == 0 ? 1 : 0, nullptr, &limit);
+            ASSERT_GE(finder->GetCount(), 0);
+            ASSERT_LE(finder->GetCount(), 50);
+            ASSERT_GE(finder->store.count, 0);
+            ASSERT_LE(finder->store.count, 50);
+            ASSERT_LE(finder->store.orderCount, 50);
+        }
     }
 }

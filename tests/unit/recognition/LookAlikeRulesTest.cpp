@@ -157,6 +157,20 @@ TEST(LookAlikeRules, SingleGlyphRules)
     EXPECT_EQ(ResolveLookAlikes(decided, font, 'A', 0, false), 0);
     EXPECT_EQ(decided, 'A');
 
+    // H needs its pockets: a drawn H passes, a filled box is rejected.
+    font.ink = [](int32_t x, int32_t y) { return x < 6 || x >= 26 || (y >= 21 && y < 27); };
+    EXPECT_EQ(ResolveLookAlikes(decided, font, 'H', 0, false), 0);
+    font.ink = [](int32_t, int32_t) { return true; };
+    EXPECT_EQ(ResolveLookAlikes(decided, font, 'H', 0, false), 1);
+    EXPECT_EQ(ResolveLookAlikes(decided, font, 'M', 0, false), 1);
+    // i or j by the ink of the bottom band in the leftmost quarter.
+    font.ink = [](int32_t x, int32_t y) { return (x >= 14 && x < 18) || (y >= 44 && x >= 2 && x < 18); };
+    EXPECT_EQ(ResolveLookAlikes(decided, font, 'i', 0, false), 0);
+    EXPECT_EQ(decided, 'j');
+    font.ink = [](int32_t x, int32_t) { return x >= 14 && x < 18; };
+    EXPECT_EQ(ResolveLookAlikes(decided, font, 'j', 0, false), 0);
+    EXPECT_EQ(decided, 'i');
+
     // ')', '1' and 'f' must be one piece of ink.
     const OcrMatrixPattern bar = PatternOf(32, 48, [](int32_t x, int32_t) { return x >= 12 && x < 20; });
     const OcrMatrixPattern split = PatternOf(32, 48, [](int32_t x, int32_t y) { return x >= 12 && x < 20 && (y < 20 || y > 28); });

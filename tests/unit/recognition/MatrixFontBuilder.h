@@ -99,6 +99,10 @@ public:
           pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), ground_),
           previous_(&Velmora::Ocr::CurrentImage())
     {
+        // A little texture, as a scan has: a histogram split needs scatter within each level.
+        for (int32_t y = 0; y < height_; ++y)
+            for (int32_t x = 0; x < width_; ++x)
+                pixels_[static_cast<size_t>(y) * width_ + x] = static_cast<uint8_t>(ground_ + Texture(x, y));
         Velmora::Ocr::FilteredImage::Init(image_, pixels_.data(), width_, height_, width_);
         Velmora::Ocr::SetCurrentImage(&image_);
     }
@@ -116,7 +120,8 @@ public:
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
                 if (InCanvas(x0 + x, y0 + y) && shape((x + 0.5) / w, (y + 0.5) / h))
-                    pixels_[static_cast<size_t>(y0 + y) * width_ + (x0 + x)] = ink_;
+                    pixels_[static_cast<size_t>(y0 + y) * width_ + (x0 + x)] =
+                        static_cast<uint8_t>(ink_ + Texture(x0 + x, y0 + y));
     }
 
     // The character quad (1/32 pixel) of a box with a margin of pixels around it.
@@ -144,6 +149,7 @@ public:
     int32_t height() const { return height_; }
 
 private:
+    static int32_t Texture(int32_t x, int32_t y) { return (x * 7 + y * 13) % 9 - 4; }
     bool InCanvas(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     int32_t width_;

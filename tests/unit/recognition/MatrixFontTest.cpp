@@ -327,3 +327,26 @@ TEST(MatrixFont, GlyphQueriesOfASampledRow)
     CharCode out[3];
     EXPECT_EQ(font->RecognizeChar(out, nullptr, 3, *q, &request, 0), 0);
 }
+
+TEST(MatrixFont, SamplingModesAndPolarity)
+{
+    auto font = DigitReader();
+    const struct {
+        int32_t mode;
+        bool inverted;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {7, false}, {1, true}, {3, true}};
+    for (const auto& c : cases) {
+        Canvas canvas(700, 120, c.inverted);
+        RowFinder finder(canvas.DrawRow("4821", vmrtest::SegmentShapeOf, 20, 30, 30, 60, 12));
+        OcrFontRequest request;
+        InitFontRequest(request, c.inverted ? 1 : 0, 3, c.mode, nullptr, &finder, nullptr, 0, nullptr);
+        EXPECT_EQ(font->Decode(nullptr, &request), 0) << c.mode << " " << c.inverted;
+        EXPECT_EQ(ChosenText(*font), "4821") << c.mode << " " << c.inverted;
+        EXPECT_EQ(font->input.set.samplingMode, c.mode);
+    }
+    // Read as dark on light, a light-on-dark row finds no characters that fit the font.
+    Canvas canvas(700, 120, true);
+    RowFinder finder(canvas.DrawRow("4821", vmrtest::SegmentShapeOf, 20, 30, 30, 60, 12));
+    const OcrFontRequest request = RequestFor(finder);
+    EXPECT_NE(font->Decode(nullptr, &request) == 0 && ChosenText(*font) == "4821", true);
+}

@@ -78,6 +78,13 @@ TEST(MatrixGlyph, SampleFitsTheInkAndFillsBothCellArrays)
             ASSERT_EQ(g.turnedCells[191 - b], r);
         }
     }
+    // Columns first, then rows by their mean grey: the same box.
+    OcrMatrixPattern rev;
+    ASSERT_EQ(rev.FitQuadReversed(PixelBox(20, 10, 60, 90), grid, 1), 0);
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(QuadCorner(rev.quad, k).x, k == 0 || k == 3 ? 30 * 32 : 49 * 32, 80) << k;
+        EXPECT_NEAR(QuadCorner(rev.quad, k).y, k < 2 ? 20 * 32 : 79 * 32, 80) << k;
+    }
     // Inverted: the light ground is ink, so the fit keeps the source and the box is blank.
     OcrMatrixPattern inv;
     inv.inverted = 1;
@@ -227,4 +234,52 @@ TEST(MatrixGlyph, DensityAndCellParsers)
     EXPECT_EQ(h.ParseCellsHex("FFFF", 4, 0), 0);
     EXPECT_EQ(h.ParseCellsHex("FFFFFF", 6, 0), 1);
     EXPECT_EQ(h.cells[2], 0xFF);
+}
+
+TEST(MatrixGlyph, SimilarityMatchesTheByteDefinition)
+{
+    // The word-wise count against a byte-by-byte, bit-by-bit reading of the definition, over
+    // glyph sizes whose rows do and do not fill whole bytes.
+    uint32_t seed = 12345;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    const struct {
+        uint8_t w, h;
+    } sizes[] = {{32, 48}, {24, 32}, {20, 30}, {255, 6}, {8, 3}, {3, 5}};
+    for (const auto& size : sizes) {
+        for (const char* ref : {"A", "1", "7", "3", "4", "8"}) {
+            OcrMatrixPattern g, f;
+            g.width = f.width = size.w;
+            g.height = f.height = size.h;
+            std::strcpy(f.text, ref);
+            g.sideHeight = g.sideWidth = 100;
+            for (int32_t i = 0; i < 192; ++i) {
+                g.cells[i] = next();
+                g.turnedCells[i] = next();
+                f.cells[i] = next();
+            }
+            for (uint8_t turned = 0; turned < 2; ++turned) {
+                const int32_t n = size.w * size.h / 8;
+                const int32_t q = size.w / 8;
+                int64_t agree = 0, weights = 0;
+                for (int32_t b = 0; b < n; ++b) {
+                    int32_t w = 1;
+                    if (ref[0] == '1' || ref[0] == '7')
+                        w = b < n / 2 ? 2 : 1;
+                    else if (ref[0] != 'A' && q >= 2)
+                        w = b % q < q / 2 ? 2 : 1;
+                    const uint8_t x = (turned ? g.turnedCells[b] : g.cells[b]) ^ f.cells[b];
+                    int32_t same = 0;
+                    for (int32_t k = 0; k < 8; ++k)
+                        same += ((x >> k) & 1) == 0 ? 1 : 0;
+                    agree += int64_t{w} * same;
+                    weights += w;
+                }
+                const double expected = weights == 0 ? 0.0 : static_cast<double>(agree) / (8.0 * weights);
+                EXPECT_DOUBLE_EQ(g.Similarity(f, turned), expected) << int(size.w) << "x" << int(size.h) << " " << ref;
+            }
+        }
+    }
 }
