@@ -375,3 +375,41 @@ TEST_F(Decoding, LayoutPass)
         }
     }
 }
+
+// An expired limit ends the decoding before any reading.
+TEST_F(Decoding, ExpiredLimit)
+{
+    OcrCharRow row = Digits({20, 40, 68, 88, 116, 136}, "251231");
+    const OcrTimeLimit expired{0.0, 0.0};
+    font.decodeCalls = 0;
+    EXPECT_EQ(finder.DecodeRow(row, nullptr, 0, 0, 1, &expired), 1);
+    EXPECT_EQ(font.decodeCalls, 0);
+    EXPECT_EQ(finder.TryYearKinds(nullptr, 0, 0, 0, nullptr, &expired), 1);
+    EXPECT_EQ(finder.dateRecord.filled, 0);
+}
+
+// In dot-print mode with both directions on, a row that fails is decoded once more as a
+// backward-only row; the forward switch is on again afterwards. An accepted forward reading is
+// not decoded again.
+TEST_F(Decoding, DotPrintRetriesBackwardOnly)
+{
+    OcrFinderDot dot;
+    OcrFinderExpiration dotFinder(&font, &settings, nullptr, &dot);
+    dotFinder.Reset(Box(0, 0, 240, 70));
+    dotFinder.separators.search.found.enables[kSeparatorHyphen] = 1;
+    settings.algorithm = 2;
+    OcrCharRow row = Digits({20, 40, 68, 88, 116, 136}, "251231");
+    scene.Bar(60, 40, 64, 44);
+    scene.Bar(108, 40, 112, 44);
+    auto image = scene.Render(240, 70);
+    font.decodeCalls = 0;
+    ASSERT_EQ(dotFinder.DecodeRow(row, nullptr, 0, 0, 1, nullptr), 0);
+    EXPECT_EQ(font.decodeCalls, 1);
+    EXPECT_STREQ(dotFinder.dateRecord.dateText, "2025-12-31");
+
+    settings.enableSeparatorPeriod = false;
+    font.decodeCalls = 0;
+    EXPECT_EQ(dotFinder.DecodeRow(row, nullptr, 0, 0, 1, nullptr), 1);
+    EXPECT_EQ(font.decodeCalls, 2);
+    EXPECT_TRUE(settings.enableForward);
+}
