@@ -13,6 +13,8 @@
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/finders/ScriptedDateFont.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/recognition/MatrixFontBuilder.h"
+#include "recognition/OcrMatrixPatternFont.h"
 
 using namespace Velmora::Ocr;
 using Velmora::Menu::OcrExpirationSetting;
@@ -61,5 +63,48 @@ TEST(ExpirationFinderFind, OutlineRowReadAsADate)
         EXPECT_EQ(finder.dateRecord.inverted, light ? 1 : 0);
         EXPECT_EQ(finder.GetCount(), finder.dateRecord.charCount);
         EXPECT_GE(finder.triedRows.count, 1);
+    }
+}
+
+// Dates drawn in code read with a matrix-pattern font built from the same seven-segment digits:
+// the period search on the drawn dots, then the font's reading through the finder.
+TEST(ExpirationFinderFind, DrawnDatesReadWithAMatrixFont)
+{
+    vmrtest::MatrixFontBuilder builder;
+    const std::string fontText = builder.Build("Test digits", vmrtest::SegmentChars("0123456789"));
+    ASSERT_FALSE(fontText.empty());
+    struct Case {
+        std::vector<std::string> groups;
+        int32_t order;
+        const char* date;
+    } const cases[] = {
+        {{"25", "12", "31"}, 1, "2025-12-31"},
+        {{"2026", "01", "15"}, 1, "2026-01-15"},
+        {{"31", "12", "2025"}, 2, "2025-12-31"},
+        {{"2027", "06"}, 1, "2027-06"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        OcrMatrixPatternFont font;
+        ASSERT_EQ(font.LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
+        vmrtest::Canvas canvas(560, 130);
+        OcrCharRow row;
+        int32_t x = 20;
+        for (size_t g = 0; g < c.groups.size(); ++g) {
+            for (const Quad& q : canvas.DrawRow(c.groups[g], vmrtest::SegmentShapeOf, x, 30, 30, 60, 12))
+                row.Append(q);
+            x += static_cast<int32_t>(c.groups[g].size()) * 42;
+            if (g + 1 < c.groups.size()) {
+                canvas.Draw(vmrtest::FullShape(), x, 82, 8, 8);
+                x += 24;
+            }
+        }
+        OcrExpirationSetting settings;
+        settings.inputFormat = c.order;
+        OcrFinderExpiration finder(&font, &settings, nullptr, nullptr);
+        finder.Reset(QuadFromCorners({0, 0}, {canvas.width() - 1, canvas.height() - 1}));
+        ASSERT_EQ(finder.DecodeRow(row, nullptr, 0, 0, 1, nullptr), 0);
+        EXPECT_STREQ(finder.dateRecord.dateText, c.date);
+        EXPECT_EQ(finder.dateRecord.separatorKind, kSeparatorPeriod);
     }
 }
