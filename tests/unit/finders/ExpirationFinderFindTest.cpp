@@ -10,6 +10,7 @@
 #include "finders/OcrFinderOutline.h"
 #include "geometry/OcrScanLine.h"
 #include "text/OcrExpirationSetting.h"
+#include "text/OcrFormatSet.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/finders/ScriptedDateFont.h"
 #include "unit/geometry/TestImage.h"
@@ -107,4 +108,41 @@ TEST(ExpirationFinderFind, DrawnDatesReadWithAMatrixFont)
         EXPECT_STREQ(finder.dateRecord.dateText, c.date);
         EXPECT_EQ(finder.dateRecord.separatorKind, kSeparatorPeriod);
     }
+}
+
+// A region read: the strip utility's rows of the region handed to the date decoding.
+TEST(ExpirationFinderFind, RegionReadThroughTheStripUtility)
+{
+    vmrtest::MatrixFontBuilder builder;
+    const std::string fontText = builder.Build("Test digits", vmrtest::SegmentChars("0123456789"));
+    OcrMatrixPatternFont font;
+    ASSERT_EQ(font.LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
+    vmrtest::Canvas canvas(560, 130);
+    int32_t x = 20;
+    const std::string groups[3] = {"2025", "12", "31"};
+    for (int32_t g = 0; g < 3; ++g) {
+        canvas.DrawRow(groups[g], vmrtest::SegmentShapeOf, x, 30, 30, 60, 12);
+        x += static_cast<int32_t>(groups[g].size()) * 42;
+        if (g < 2) {
+            canvas.Draw(vmrtest::FullShape(), x, 82, 8, 8);
+            x += 24;
+        }
+    }
+    // Four-digit years and two-digit months and days only, so that no strip of part of the date
+    // (its month and day, say) reads as a date first.
+    OcrExpirationSetting settings;
+    settings.enableTwoDigitYear = false;
+    settings.enableSingleDigitMonthDate = false;
+    OcrFinderExpiration finder(&font, &settings, nullptr, nullptr);
+    const Quad region = QuadFromCorners({0, 0}, {canvas.width() - 1, canvas.height() - 1});
+    finder.Reset(region);
+    // The region's strips are as long as the formats allow: the date's eight digits.
+    OcrFormatSet formats;
+    ASSERT_EQ(formats.AddFormat("dddddddd", 8), 0);
+    ASSERT_EQ(finder.DecodeRegion(region, &formats, nullptr), 0);
+    EXPECT_STREQ(finder.dateRecord.dateText, "2025-12-31");
+    EXPECT_EQ(finder.dateRecord.separatorKind, kSeparatorPeriod);
+    settings.algorithm = 2;  // no dot finder: still not dot-print mode
+    finder.dateRecord.Clear();
+    EXPECT_EQ(finder.DecodeRegion(region, &formats, nullptr), 0);
 }
