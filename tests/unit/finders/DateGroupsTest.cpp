@@ -11,6 +11,7 @@
 #include "finders/OcrExpirationSeparators.h"
 #include "rows/OcrSeparatorRecognizer.h"
 #include "unit/finders/ScriptedDateFont.h"
+#include "unit/recognition/MatrixFontBuilder.h"
 #include "unit/rows/RowTrackScene.h"
 
 using namespace Velmora::Ocr;
@@ -304,9 +305,10 @@ struct DrawnDate {
 
 }  // namespace
 
-// The kind the layout check judges by is the first found separator's after the searches that
-// record none themselves (the period search and the full search), not what the recogniser named
-// last: a hyphen date after a row of periods is read with the space kind off.
+// The period search and the full search record no kind themselves: the layout check judges by
+// the kind the recogniser named last, which after a row of another kind is the first found
+// separator's of the new row. A hyphen date after a row of periods is read with the space kind
+// off; a period date after a hyphen row with the hyphen kind off.
 TEST(DateGroups, SearchedKindIsTheFirstFoundSeparator)
 {
     {
@@ -346,6 +348,34 @@ TEST(DateGroups, SearchedKindIsTheFirstFoundSeparator)
         EXPECT_EQ(std::vector<int32_t>(c.Search().groupLengths, c.Search().groupLengths + c.Search().groupCount),
                   (std::vector<int32_t>{2, 2, 4}));
         ASSERT_EQ(CheckExpirationLayout(c.separators, 0, false, false), 0);
+        EXPECT_EQ(c.Output(), (std::vector<int32_t>{2, 2, 4}));
+    }
+    {
+        SCOPED_TRACE("segment digits, hyphens boxed as characters");
+        vmrtest::Canvas canvas(600, 130);
+        std::vector<Quad> boxes;
+        int32_t x = 20;
+        const std::string groups[3] = {"31", "12", "2025"};
+        for (int32_t g = 0; g < 3; ++g) {
+            for (const Quad& q : canvas.DrawRow(groups[g], vmrtest::SegmentShapeOf, x, 30, 30, 60, 12))
+                boxes.push_back(q);
+            x += static_cast<int32_t>(groups[g].size()) * 42;
+            if (g < 2) {
+                canvas.Draw(vmrtest::FullShape(), x + 2, 57, 20, 6);
+                boxes.push_back(vmrtest::Canvas::BoxQuad(x + 2, 30, 20, 60, 4));
+                x += 30;
+            }
+        }
+        Context c;
+        c.separators.inputOrder = 2;
+        c.Search().found.enables[kSeparatorSpace] = 0;
+        c.recogniser.foundKind = kSeparatorPeriod;
+        ASSERT_EQ(FindExpirationSeparators(c.separators, 3, nullptr, nullptr, nullptr,
+                                           static_cast<int32_t>(boxes.size()), boxes.data()), 0);
+        ASSERT_GE(c.Search().found.count, 1);
+        EXPECT_EQ(c.Search().found.kind[0], kSeparatorHyphen);
+        EXPECT_EQ(c.recogniser.foundKind, kSeparatorHyphen);
+        EXPECT_EQ(CheckExpirationLayout(c.separators, 0, false, false), 0);
         EXPECT_EQ(c.Output(), (std::vector<int32_t>{2, 2, 4}));
     }
     {
