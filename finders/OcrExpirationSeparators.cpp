@@ -32,6 +32,15 @@ int32_t GroupLength(const OcrSeparatorSearch& search, int32_t g)
     return g >= 0 && g < search.groupCount && g < OcrSeparatorSearch::kMaxGroups ? search.groupLengths[g] : 0;
 }
 
+// After the searches that record no kind themselves (every gap, the full search) the kind the
+// layout check judges by is the first found separator's: the recogniser holds whatever it named
+// last, which may be a gap that named nothing.
+void RecordFirstKind(OcrExpirationSeparators& context)
+{
+    if (context.recognizer != nullptr && context.search.found.count > 0)
+        context.recognizer->foundKind = context.search.found.kind[0];
+}
+
 }  // namespace
 
 /*
@@ -68,8 +77,8 @@ int32_t OcrExpirationSeparators::KindInside(const Quad& q) const
  * FindExpirationSeparators: resets the search, copies the n quads (at most 100) and searches by
  * mode: 0 a period in every gap, 1 the final space search (kind 4), 2 the separator font's date
  * marks or slashes (kind 7 or 1), 3 the full hyphen and underscore search. After modes 0 and 3
- * the recogniser keeps the kind it named last (in the rows seen, the first found separator's).
- * kind (may be null) receives the recogniser's kind on success. 0 when separators were found and the groups built, else 1 (any
+ * the recogniser's kind is set to the first found separator's. kind (may be null) receives the
+ * recogniser's kind on success. 0 when separators were found and the groups built, else 1 (any
  * other mode, or no recogniser).
  */
 int32_t FindExpirationSeparators(OcrExpirationSeparators& context, int32_t mode, OcrFont* font,
@@ -85,6 +94,8 @@ int32_t FindExpirationSeparators(OcrExpirationSeparators& context, int32_t mode,
     switch (mode) {
     case 0:
         r = search.SearchAllGaps(recogniser, 1, 2, search.characters, search.charCount, false, false);
+        if (r == 0)
+            RecordFirstKind(context);
         break;
     case 1:
         r = search.Finish(search.characters, search.charCount, false);
@@ -100,6 +111,8 @@ int32_t FindExpirationSeparators(OcrExpirationSeparators& context, int32_t mode,
     }
     case 3:
         r = search.Search(recogniser, 1, 2, search.characters, 0, nullptr, false, false);
+        if (r == 0)
+            RecordFirstKind(context);
         break;
     default:
         return 1;

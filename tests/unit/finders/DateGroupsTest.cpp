@@ -305,10 +305,10 @@ struct DrawnDate {
 
 }  // namespace
 
-// The period search and the full search record no kind themselves: the layout check judges by
-// the kind the recogniser named last, which after a row of another kind is the first found
-// separator's of the new row. A hyphen date after a row of periods is read with the space kind
-// off; a period date after a hyphen row with the hyphen kind off.
+// After the period search and the full search, which record no kind themselves, the layout check
+// judges by the first found separator's kind, whatever the recogniser named before or last: a
+// hyphen date after a row of periods is read with the space kind off, a period date after a
+// hyphen row with the hyphen kind off.
 TEST(DateGroups, SearchedKindIsTheFirstFoundSeparator)
 {
     {

@@ -146,3 +146,41 @@ TEST(ExpirationFinderFind, RegionReadThroughTheStripUtility)
     finder.dateRecord.Clear();
     EXPECT_EQ(finder.DecodeRegion(region, &formats, nullptr), 0);
 }
+
+// The every-gap search records no kind itself; the layout check judges by the kind the search
+// found (its first separator's), not by what the recogniser named in the row's last gap: a
+// period date read from the strip of a region is accepted with the space and none kinds off.
+TEST(ExpirationFinderFind, PeriodDateWithSpaceAndNoneOff)
+{
+    vmrtest::MatrixFontBuilder builder;
+    const std::string fontText = builder.Build("Test digits", vmrtest::SegmentChars("0123456789"));
+    OcrMatrixPatternFont font;
+    ASSERT_EQ(font.LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
+    vmrtest::Canvas canvas(560, 130);
+    int32_t x = 20;
+    const std::string groups[3] = {"2025", "12", "31"};
+    for (int32_t g = 0; g < 3; ++g) {
+        canvas.DrawRow(groups[g], vmrtest::SegmentShapeOf, x, 30, 30, 60, 12);
+        x += static_cast<int32_t>(groups[g].size()) * 42;
+        if (g < 2) {
+            canvas.Draw(vmrtest::FullShape(), x, 82, 8, 8);
+            x += 24;
+        }
+    }
+    OcrExpirationSetting settings;
+    settings.enableTwoDigitYear = false;
+    settings.enableSingleDigitMonthDate = false;
+    settings.enableSeparatorSpace = false;
+    settings.enableSeparatorNon = false;
+    OcrFinderExpiration finder(&font, &settings, nullptr, nullptr);
+    OcrSeparatorList& found = finder.separators.search.found;
+    found.enables[kSeparatorSpace] = 0;
+    found.enables[5] = 0;  // none
+    const Quad region = QuadFromCorners({0, 0}, {canvas.width() - 1, canvas.height() - 1});
+    finder.Reset(region);
+    OcrFormatSet formats;
+    ASSERT_EQ(formats.AddFormat("dddddddd", 8), 0);
+    ASSERT_EQ(finder.DecodeRegion(region, &formats, nullptr), 0);
+    EXPECT_STREQ(finder.dateRecord.dateText, "2025-12-31");
+    EXPECT_EQ(finder.dateRecord.separatorKind, kSeparatorPeriod);
+}
