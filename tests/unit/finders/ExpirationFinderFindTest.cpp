@@ -11,6 +11,8 @@
 #include "geometry/OcrScanLine.h"
 #include "text/OcrExpirationSetting.h"
 #include "text/OcrFormatSet.h"
+#include "finders/OcrFinderDot.h"
+#include "unit/finders/DotPrintScene.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/finders/ScriptedDateFont.h"
 #include "unit/geometry/TestImage.h"
@@ -183,4 +185,51 @@ TEST(ExpirationFinderFind, PeriodDateWithSpaceAndNoneOff)
     ASSERT_EQ(finder.DecodeRegion(region, &formats, nullptr), 0);
     EXPECT_STREQ(finder.dateRecord.dateText, "2025-12-31");
     EXPECT_EQ(finder.dateRecord.separatorKind, kSeparatorPeriod);
+}
+
+// Dot print (ALG 2 with the dot finder): the dot finder's row, refined as dot print, read as a
+// date without separators (through the final space search); a later scan line crossing that row in the same region fails at once,
+// and after Reset it is searched again.
+TEST(ExpirationFinderFind, DotPrintRowAndTriedRows)
+{
+    vmrtest::DotScene scene;
+    vmrtest::DotPrint p;
+    p.text = "20251231";
+    p.x = 30;
+    p.y = 40;
+    scene.width = static_cast<int32_t>(p.x + p.text.size() * p.CharPitch() + 40);
+    scene.height = 120;
+    scene.prints.push_back(p);
+    vmrtest::DotImage image(scene);
+
+    OcrExpirationSetting settings;
+    settings.algorithm = 2;
+    vmrtest::ScriptedDateFont font;
+    for (size_t k = 0; k < p.text.size(); ++k) {
+        const double x0 = p.x + k * p.CharPitch() - p.pitch, y0 = p.y - p.pitch;
+        const Quad q = QuadFromCorners({static_cast<int32_t>(x0 * 32), static_cast<int32_t>(y0 * 32)},
+                                       {static_cast<int32_t>((x0 + p.CharWidth() + 2 * p.pitch) * 32),
+                                        static_cast<int32_t>((y0 + p.CharHeight() + 2 * p.pitch) * 32)});
+        font.label.push_back({q, p.text[k], '8', 90000});
+    }
+    OcrFinderOutline outline(nullptr);
+    OcrFinderDot dot;
+    OcrFinderExpiration finder(&font, &settings, &outline, &dot);
+    const Quad region = QuadFromCorners({0, 0}, {scene.width - 1, scene.height - 1});
+    finder.Reset(region);
+    OcrFormatSet formats;
+    ASSERT_EQ(formats.AddFormat("dddddddd", 8), 0);
+    const int32_t y = static_cast<int32_t>(p.y + 3 * p.pitch);
+    OcrScanLine scan;
+    scan.Sample({5, y}, {scene.width - 6, y});
+    ASSERT_EQ(finder.Find(scan, 1, &formats, nullptr), 0);
+    EXPECT_STREQ(finder.dateRecord.dateText, "2025-12-31");
+    EXPECT_EQ(finder.dateRecord.separatorKind, kSeparatorSpace);  // the final space search's kind
+    ASSERT_GE(finder.triedRows.count, 1);
+
+    font.decodeCalls = 0;
+    EXPECT_EQ(finder.Find(scan, 1, &formats, nullptr), 1);
+    EXPECT_EQ(font.decodeCalls, 0);
+    finder.Reset(region);
+    EXPECT_EQ(finder.Find(scan, 1, &formats, nullptr), 0);
 }
