@@ -135,6 +135,22 @@ TEST(DotBoxes, BandProfile)
     EXPECT_EQ(200, Profile::Min(finder.BandProfile()));
 }
 
+// A band longer than the running filter's buffers is spread all the same, as a short one is.
+TEST(DotBoxes, LongBandProfileIsSpread)
+{
+    TestImage image(1700, 40, [](int32_t x, int32_t y) { return (y == 20 && x >= 1500 && x <= 1502) ? 40 : 200; });
+    OcrFinderDot finder;
+    for (const int32_t polarity : {0, 1}) {
+        ASSERT_EQ(0, finder.SampleBandProfile({10, 20}, {1650, 20}, kBandSpread, polarity, 4));
+        const Profile& band = finder.BandProfile();
+        ASSERT_EQ(1640, band.count);
+        int32_t dark = 0;
+        for (int32_t i = 0; i < band.count; ++i)
+            dark += band.sample[i] == 40 ? 1 : 0;
+        EXPECT_EQ(polarity == 0 ? 3 + 4 : 0, dark);
+    }
+}
+
 TEST(DotBoxes, BandProfileRefusals)
 {
     TestImage image(2100, 40, 200);

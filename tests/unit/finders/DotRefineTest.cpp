@@ -171,6 +171,30 @@ TEST(DotRefine, MergesTheHalvesOfOneCharacter)
     EXPECT_NEAR(l, QuadCorner(row.chars[3], 0).x / 32.0, 3.0);
 }
 
+// A character whose side cannot be walked out (its dots touch the image border) keeps its quad.
+TEST(DotRefine, BoxAtTheBorderKeepsItsQuad)
+{
+    DotScene scene = Print("0000");
+    scene.prints[0].x = 2;
+    DotImage image(scene);
+    const DotPrint& p = scene.prints[0];
+    double l[4], t[4], r[4], b[4];
+    for (int32_t k = 0; k < 4; ++k)
+        InkBox(p, k, l[k], t[k], r[k], b[k]);
+    const std::vector<Quad> quads = {
+        FixedBox(l[0] + 1, t[0] - 10, l[1] - 1, b[0] + 10),
+        FixedBox(l[1], t[1], r[1], b[1]),
+        FixedBox(l[2], t[2], r[2], b[2]),
+        FixedBox(l[3], t[3], r[3], b[3]),
+    };
+    OcrCharRow row = RowOf(quads);
+    OcrFinderDot finder;
+    EXPECT_EQ(0, finder.RefineRow(nullptr, nullptr, row, 0));
+    ASSERT_EQ(4, row.count);
+    for (int32_t c = 0; c < 4; ++c)
+        EXPECT_EQ(QuadCorner(quads[0], c), QuadCorner(row.chars[0], c)) << "corner " << c;
+}
+
 // A row whose boxes stay out of order after the refit answers 1, the boxes still written.
 TEST(DotRefine, RowOutOfOrder)
 {
