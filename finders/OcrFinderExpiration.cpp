@@ -4,6 +4,7 @@
 #include "finders/OcrFinderDot.h"
 #include "finders/OcrFinderMedicine.h"
 #include "finders/OcrFinderOutline.h"
+#include "finders/OcrRowCells.h"
 #include "geometry/Line.h"
 #include "geometry/OcrScanLine.h"
 #include "recognition/OcrFont.h"
@@ -137,15 +138,30 @@ bool OcrFinderExpiration::CrossesTriedRow(Point s, Point e) const
 /*
  * OcrFinderExpiration::Find: a date along the scan line (FindDate); in dot-print mode with the
  * medicine finder attached, a year with a one-digit month whose last gap holds a further
- * character is refused, and with TERMCHR 2 every date without day. 0 found, 1 not.
+ * character is refused, and with TERMCHR 2 every date without day; a refused date leaves the
+ * date record as it was. 0 found, 1 not.
  */
 int32_t OcrFinderExpiration::Find(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats,
                                   const OcrTimeLimit* limit)
 {
+    if (medicineFinder == nullptr || !IsDotPrintMode())
+        return FindDate(scan, forward, formats, limit);
+    const DateRecord kept = dateRecord;
     if (FindDate(scan, forward, formats, limit) != 0)
         return 1;
-    if (medicineFinder == nullptr || !IsDotPrintMode())
+    if (CheckDotPrintDate() == 0)
         return 0;
+    dateRecord.CopyFrom(kept);
+    return 1;
+}
+
+/*
+ * OcrFinderExpiration::CheckDotPrintDate: the dot-print checks of an accepted date: 1 when a
+ * year with a one-digit month has a further character in its wide last gap, or, with TERMCHR 2,
+ * for every date without day; else 0.
+ */
+int32_t OcrFinderExpiration::CheckDotPrintDate()
+{
     const DateRecord& d = dateRecord;
     if (d.HasShortMonth() && (d.separatorKind == kSeparatorPeriod || d.separatorKind == kSeparatorSpace ||
                               d.separatorKind == kSeparatorNone)) {
@@ -208,8 +224,9 @@ int32_t OcrFinderExpiration::FindDate(const OcrScanLine& scan, uint8_t forward, 
             if (settings->enableForward && !settings->enableBackward &&
                 TrimToYearRun(dateLayout, workRow) == 0 && DecodeRow(workRow, formats, polarity, 0, 0, limit) == 0)
                 return 0;
-            // Rebuilding a dot row around its periods needs the period finder's medicine search,
-            // which this finder's period finder does not offer yet: that road finds nothing.
+            if (settings->enableFontDotPrint && RowCells::Verify(periodFinder, workRow, polarity != 0) == 0 &&
+                DecodeRow(workRow, formats, polarity, 0, 0, limit) == 0)
+                return 0;
         }
     }
 

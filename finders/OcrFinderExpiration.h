@@ -75,6 +75,7 @@ public:
     };
 
     bool IsDotPrintMode() const;
+    int32_t CheckDotPrintDate();
     int32_t FindDate(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats, const OcrTimeLimit* limit);
     void RememberRow(const Quad& first, const Quad& last);
     void RememberRow(const OcrCharRow& row);
@@ -92,6 +93,8 @@ public:
                       uint8_t periodsFirst, const OcrTimeLimit* limit);
     int32_t DecodeDate(OcrCharRow& row, OcrFormatSet* formats, uint8_t polarity, uint8_t useMask,
                        uint8_t periodsFirst, const OcrTimeLimit* limit);
+    int32_t DecodeDatePasses(OcrCharRow& row, OcrFormatSet* formats, uint8_t polarity, uint8_t useMask,
+                             uint8_t periodsFirst, const OcrTimeLimit* limit);
     int32_t FindPeriodPair(OcrCharRow& row, uint8_t polarity, uint8_t forward, const OcrTimeLimit* limit);
 
     // Date reading.

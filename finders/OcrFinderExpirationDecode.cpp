@@ -4,6 +4,7 @@
 #include "chars/CharCode.h"
 #include "chars/QuadArrays.h"
 #include "finders/OcrFinderExpiration.h"
+#include "finders/OcrRowCells.h"
 #include "rows/EdgeFit.h"
 #include "text/OcrExpirationSetting.h"
 
@@ -70,23 +71,41 @@ int32_t OcrFinderExpiration::FindPeriodPair(OcrCharRow& row, uint8_t polarity, u
 }
 
 /*
- * OcrFinderExpiration::PeriodCharsInRow: the row's characters without its period marks, into the
- * result quads and the period marks; their number, 0 or less when it cannot be built. The
- * period finder offers no such split yet, so none is built.
+ * OcrFinderExpiration::PeriodCharsInRow: the row's cells at the period finder's marks into the
+ * result quads (at most 20), with the cells' split flags as the period marks; their number, 0
+ * when they cannot be built.
  */
-int32_t OcrFinderExpiration::PeriodCharsInRow(const OcrCharRow& /*row*/, const OcrTimeLimit* /*limit*/)
+int32_t OcrFinderExpiration::PeriodCharsInRow(const OcrCharRow& row, const OcrTimeLimit* limit)
 {
-    return 0;
+    bool split[RowCells::kMaxCells] = {};
+    const int32_t n = RowCells::FindInRow(periodFinder, result, split, row, font, limit);
+    for (int32_t i = 0; i < kMaxResult; ++i)
+        periodMarks[i] = split[i] ? 1 : 0;
+    return n;
 }
 
 /*
- * OcrFinderExpiration::DecodeDate: one decoding of a row: in dot-print mode first through its
- * periods, then the separator passes of modes 0, 3, 2 (the layout pass in dot-print mode) and 1,
- * finally in dot-print mode once more through its periods. 0 when a reading was accepted and
- * stored in the date record, 1 otherwise.
+ * OcrFinderExpiration::DecodeDate: one decoding of a row (DecodeDatePasses); a refused row leaves
+ * the date record as it was, also when a reading was stored before the row was refused.
  */
 int32_t OcrFinderExpiration::DecodeDate(OcrCharRow& row, OcrFormatSet* formats, uint8_t polarity, uint8_t useMask,
                                         uint8_t periodsFirst, const OcrTimeLimit* limit)
+{
+    const DateRecord kept = dateRecord;
+    const int32_t r = DecodeDatePasses(row, formats, polarity, useMask, periodsFirst, limit);
+    if (r != 0)
+        dateRecord.CopyFrom(kept);
+    return r;
+}
+
+/*
+ * OcrFinderExpiration::DecodeDatePasses: in dot-print mode first through the row's periods, then
+ * the separator passes of modes 0, 3, 2 (the layout pass in dot-print mode) and 1, finally in
+ * dot-print mode once more through its periods. 0 when a reading was accepted and stored in the
+ * date record, 1 otherwise.
+ */
+int32_t OcrFinderExpiration::DecodeDatePasses(OcrCharRow& row, OcrFormatSet* formats, uint8_t polarity,
+                                              uint8_t useMask, uint8_t periodsFirst, const OcrTimeLimit* limit)
 {
     if (font == nullptr || settings == nullptr)
         return 1;

@@ -8,6 +8,7 @@
 
 #include "finders/OcrFinderDot.h"
 #include "finders/OcrFinderExpiration.h"
+#include "geometry/OcrScanLine.h"
 #include "text/OcrExpirationSetting.h"
 #include "unit/finders/ScriptedDateFont.h"
 #include "unit/rows/RowTrackScene.h"
@@ -412,4 +413,51 @@ TEST_F(Decoding, DotPrintRetriesBackwardOnly)
     EXPECT_EQ(dotFinder.DecodeRow(row, nullptr, 0, 0, 1, nullptr), 1);
     EXPECT_EQ(font.decodeCalls, 2);
     EXPECT_TRUE(settings.enableForward);
+}
+
+// In dot-print mode the period-first attempt reads a row through its two periods; with the
+// Period switch off that reading refuses the row and the separator passes are skipped.
+TEST_F(Decoding, PeriodFirstInDotPrint)
+{
+    OcrFinderDot dot;
+    OcrFinderExpiration dotFinder(&font, &settings, nullptr, &dot);
+    OcrScanLine periodLine;
+    dotFinder.periodFinder.scanLine = &periodLine;
+    dotFinder.Reset(Box(0, 0, 240, 70));
+    settings.algorithm = 2;
+    OcrCharRow row = Digits({20, 40, 68, 88, 116, 136}, "251231");
+    scene.Bar(60, 40, 64, 44);
+    scene.Bar(108, 40, 112, 44);
+    auto image = scene.Render(240, 70);
+    ASSERT_EQ(dotFinder.DecodeRow(row, nullptr, 0, 0, 1, nullptr), 0);
+    EXPECT_STREQ(dotFinder.dateRecord.dateText, "2025-12-31");
+    EXPECT_EQ(dotFinder.periodFinder.count, 2);
+    EXPECT_EQ(dotFinder.dateRecord.separatorKind, kSeparatorPeriod);
+
+    settings.enableSeparatorPeriod = false;
+    dotFinder.dateRecord.Clear();
+    font.decodeCalls = 0;
+    EXPECT_EQ(dotFinder.DecodeRow(row, nullptr, 0, 0, 1, nullptr), 1);
+    EXPECT_EQ(dotFinder.dateRecord.filled, 0);  // read, refused by the switch: the record as it was
+    // Both decodings (the second backward-only) read through the periods only.
+    EXPECT_EQ(font.decodeCalls, 2);
+}
+
+// The dot-print checks of an accepted date: with TERMCHR 2 every date without day is refused;
+// TERMCHR 0 and 1 refuse nothing.
+TEST(ExpirationFinder, TerminatorModeRefusesDatesWithoutDay)
+{
+    OcrExpirationSetting settings;
+    OcrFinderExpiration finder(nullptr, &settings, nullptr, nullptr);
+    DateRecord& d = finder.dateRecord;
+    d.charCount = 6;
+    for (int32_t i = 0; i < 6; ++i)
+        d.quads[i] = Box(20 * i, 0, 20 * i + 16, 24);
+    for (int32_t mode : {0, 1, 2}) {
+        settings.terminatorMode = mode;
+        d.hasDay = 0;
+        EXPECT_EQ(finder.CheckDotPrintDate(), mode == 2 ? 1 : 0) << mode;
+        d.hasDay = 1;
+        EXPECT_EQ(finder.CheckDotPrintDate(), 0) << mode;
+    }
 }
