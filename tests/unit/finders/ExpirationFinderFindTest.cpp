@@ -12,6 +12,8 @@
 #include "text/OcrExpirationSetting.h"
 #include "text/OcrFormatSet.h"
 #include "finders/OcrFinderDot.h"
+#include "finders/OcrFinderMedicine.h"
+#include "unit/finders/MedicineLabels.h"
 #include "unit/finders/DotPrintScene.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/finders/ScriptedDateFont.h"
@@ -232,4 +234,32 @@ TEST(ExpirationFinderFind, DotPrintRowAndTriedRows)
     EXPECT_EQ(font.decodeCalls, 0);
     finder.Reset(region);
     EXPECT_EQ(finder.Find(scan, 1, &formats, nullptr), 0);
+}
+
+// The gap probe: the medicine finder's search from a quad over a drawn digit; the first
+// character found must be less than three times as high as wide (a '0' is, a thin bar is not).
+TEST(ExpirationFinderFind, GapProbeWantsAWideEnoughCharacter)
+{
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light print" : "dark print");
+        vmrtest::Label label(300, 80, light);
+        const auto boxes = vmrtest::DrawDigits(label, "05", 20, 20, 3, 80);
+        label.Box(60, 20, 3, 21);
+        vmrtest::TestImage image(label.width, label.height, vmrtest::Rippled(label, 6));
+        OcrScanLine scan;
+        OcrMatrixPattern glyph;
+        OcrFinderMedicine medicine(&scan, &glyph);
+        const Quad region = QuadFromCorners({0, 0}, {label.width - 1, label.height - 1});
+        const uint8_t polarity = light ? 1 : 0;
+        EXPECT_EQ(OcrFinderExpiration::ProbeGapCharacter(medicine, region, vmrtest::Grown(boxes[0], 3), 15 * 32, 300,
+                                                         polarity),
+                  0);
+        EXPECT_EQ(OcrFinderExpiration::ProbeGapCharacter(medicine, region, vmrtest::BoxPx(55, 15, 67, 45), 15 * 32,
+                                                         300, polarity),
+                  1);
+        EXPECT_GE(medicine.GetCount(), 1);  // the bar was found, and is too narrow
+        EXPECT_EQ(FirstWideEnoughChar(medicine, 300), -1);
+        EXPECT_EQ(medicine.minResultCount, 1);
+        EXPECT_EQ(medicine.refineLeadingEdge, 0);
+    }
 }
