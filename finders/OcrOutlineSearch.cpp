@@ -8,6 +8,7 @@
 #include "finders/OcrFinderOutline.h"
 #include "geometry/FilteredImage.h"
 #include "geometry/GeometryWork.h"
+#include "recognition/OcrMatrixPatternSet.h"
 #include "rows/OcrLineFinder.h"
 
 namespace Velmora::Ocr {
@@ -685,12 +686,12 @@ int32_t OcrFinderOutline::BuildGridOver(const Quad& area)
 {
     if (!QuadInImage(area))
         return 1;
-    for (const int32_t density : {8, 16}) {
-        grid.densityX = density;
-        grid.densityY = density;
+    // The cell count stays the caller's; the sampling is the matrix glyphs' own.
+    for (const int32_t density : {MatrixSamplingGrid::kFirstDensity, MatrixSamplingGrid::kRetryDensity}) {
+        MatrixSamplingGrid::SetDensity(grid, density);
         grid.enlarge = true;
-        grid.enlargeFactorA = 64;
-        grid.enlargeFactorB = 32;
+        grid.enlargeFactorA = MatrixSamplingGrid::kEnlargeA;
+        grid.enlargeFactorB = MatrixSamplingGrid::kEnlargeB;
         if (grid.Build(area) == 0) {
             lastGridAreaValid = 1;
             lastGridArea = area;
