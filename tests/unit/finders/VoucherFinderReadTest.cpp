@@ -150,4 +150,59 @@ TEST_F(ReadCase, MeasuredHyphenSplitsTheGroupsAndTakesTheDelimiter)
     EXPECT_EQ(finder->separatorCheck.search.found.kind[0], Velmora::Ocr::kSeparatorHyphen);
 }
 
+// The scan-line search: the outline finder traces the row, the voucher finder reads it.
+TEST_F(ReadCase, ScanLineSearchReadsTheRowTheOutlineFinderTraces)
+{
+    struct Case {
+        const char* text;
+        bool inverted;
+        uint8_t positive, negative;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"2026815", false, 1, 1, 0},
+        {"8675309", true, 1, 1, 0},
+        {"2026815", false, 0, 1, 1},  // dark print with the positive polarity off
+    };
+    for (const Case& c : cases) {
+        vmrtest::Canvas canvas(700, 140, c.inverted);
+        Draw(canvas, {c.text});
+        OcrFormatSet formats;
+        finder->settings.positive = c.positive;
+        finder->settings.negative = c.negative;
+        finder->Reset(QuadFromCorners(Point{0, 0}, Point{699, 139}));
+        Velmora::Ocr::OcrScanLine scan;
+        scan.Sample(Point{5, 60}, Point{694, 60});
+        ASSERT_EQ(finder->Find(scan, 1, &formats, nullptr), c.expected) << c.text;
+        if (c.expected != 0)
+            continue;
+        EXPECT_EQ(Text(), c.text);
+        EXPECT_EQ(finder->IsInverted(), c.inverted);
+        // The finder's options persist in the shared outline finder.
+        EXPECT_EQ(outline.options.traceHoles, 0);
+        EXPECT_EQ(outline.options.skipVisitedBoxes, 1);
+        EXPECT_EQ(outline.countLimits.extraCount, 12);
+        EXPECT_EQ(outline.minCountPercent, 0);
+        EXPECT_EQ(finder->maskPointer, &finder->mask);
+    }
+}
+
+// The region search: the strip utility finds the strip and hands it to the finder's callback.
+TEST_F(ReadCase, RegionSearchReadsAStripThroughTheCallback)
+{
+    for (bool inverted : {false, true}) {
+        vmrtest::Canvas canvas(700, 140, inverted);
+        Draw(canvas, {"2026815"});
+        OcrFormatSet formats;
+        // Seven-segment digits read turned as well ("2026815" turned is "5189202"): forward only.
+        finder->settings.backward = 0;
+        const Quad region = QuadFromCorners(Point{10, 10}, Point{689, 129});
+        ASSERT_EQ(finder->DecodeRegion(region, &formats, nullptr), 0) << inverted;
+        EXPECT_EQ(Text(), "2026815");
+        EXPECT_EQ(finder->IsInverted(), inverted);
+        EXPECT_EQ(finder->stripUtil.callback, nullptr);
+        EXPECT_EQ(finder->maskPointer, nullptr);
+    }
+}
+
 }  // namespace
