@@ -394,4 +394,46 @@ TEST_F(FinderCase, FormatEdgeSpaceSetsTheMarginEvenWithTheQuietZoneOff)
     EXPECT_EQ(work.count, 6);
 }
 
+// The fallback reading in dot mode with variable length: a neighbour that continues the row just
+// outside the read stretch (closer than 1.5 median pitches, of a like height) refuses it.
+TEST_F(FinderCase, FallbackRefusesAStretchTheRowContinues)
+{
+    struct Row {
+        int32_t gap;  // distance of the box before the stretch, in 1/10 of the 25-pixel pitch
+        int32_t expected;
+    };
+    for (const Row& r : {Row{14, 1}, Row{15, 0}, Row{20, 0}}) {
+        finder->settings.variableLength = 1;
+        finder->settings.mode = 2;
+        finder->settings.minimumLength = 5;
+        finder->settings.maximumLength = 5;
+        finder->Reset(QuadFromCorners(Point{0, 0}, Point{399, 99}));
+        // One box r.gap / 10 pitches before five boxes at a pitch of 25 pixels (x in 1/32 pixel).
+        const int32_t x0 = 100 * 32;
+        std::vector<Quad> quads;
+        quads.push_back(QuadToFixed(QuadFromCorners(Point{0, 0}, Point{20, 30})));
+        for (int32_t i = 0; i < 5; ++i)
+            quads.push_back(QuadToFixed(QuadFromCorners(Point{0, 0}, Point{20, 30})));
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const int32_t x = i == 0 ? x0 - 25 * 32 * r.gap / 10 : x0 + 25 * 32 * static_cast<int32_t>(i - 1);
+            for (Point& c : quads[i].corner)
+                c = c + Point{x, 20 * 32};
+        }
+        for (size_t i = 0; i < quads.size(); ++i)
+            finder->cells[i] = quads[i];
+        finder->count = 6;
+        auto& search = finder->separatorCheck.search;
+        search.Reset();
+        search.SetCharacters(quads.data(), 6);
+        ASSERT_EQ(search.AddGroup(6, 0, 0), 0);
+        OcrFormatSet formats;
+        font.Script("912345");
+        font.useFormats = false;
+        Velmora::Ocr::OcrCharRow work;
+        EXPECT_EQ(finder->RankAndCheck(work, &formats), r.expected) << r.gap;
+        EXPECT_EQ(finder->formatSet.start, 1) << r.gap;
+        EXPECT_EQ(finder->formatSet.charCount, 5) << r.gap;
+    }
+}
+
 }  // namespace
