@@ -282,13 +282,17 @@ int32_t OcrFinderVoucher::CheckSizeAndTilt(OcrCharRow& work, const Quad* quads, 
  *   scanPath: 1 from the scan-line search, 0 from the strip callback
  *   Straightens the boxes' edges, finds separators and groups, reads the cells with the font
  *   (falling back to the best stretch), and checks length, size and tilt. On success the cells
- *   and count hold the read characters. Returns 0 read, 1 not.
+ *   and count hold the read characters. The inverted byte becomes the row's polarity first.
+ *   Returns 0 read, 1 not.
  */
 int32_t OcrFinderVoucher::DecodeRow(OcrCharRow& row, OcrFormatSet* formats, uint8_t rowInverted, uint8_t scanPath,
                                     const OcrTimeLimit* limit)
 {
     if (font == nullptr || formats == nullptr)
         return 1;
+    // The spacing and margin checks judge the row in its own polarity; a strip arrives before
+    // the region search records the strip utility's polarity.
+    inverted = rowInverted;
     OcrCharRow* r = &row;
     if (scanPath == 0 && DotMode()) {
         if (dotFinder == nullptr)

@@ -55,10 +55,10 @@ struct ReadCase : ::testing::Test {
     }
     // Draws groups of digits from x = 40 (30 x 60 boxes, gap 12, 40 more between groups) and
     // answers their boxes as a row.
-    OcrCharRow Draw(vmrtest::Canvas& canvas, const std::vector<std::string>& groups)
+    OcrCharRow Draw(vmrtest::Canvas& canvas, const std::vector<std::string>& groups, int32_t x0 = 40)
     {
         OcrCharRow row;
-        int32_t x = 40;
+        int32_t x = x0;
         for (const std::string& g : groups) {
             for (const Quad& q : canvas.DrawRow(g, vmrtest::SegmentShapeOf, x, 40, 30, 60, 12))
                 row.Append(q);
@@ -203,6 +203,30 @@ TEST_F(ReadCase, RegionSearchReadsAStripThroughTheCallback)
         EXPECT_EQ(finder->stripUtil.callback, nullptr);
         EXPECT_EQ(finder->maskPointer, nullptr);
     }
+}
+
+// A strip is read, its spacing and margins judged, in the strip's own polarity, before the region
+// search records the strip utility's polarity: light print read first of all by a new finder,
+// with a format and the quiet zone on.
+TEST_F(ReadCase, StripsAreJudgedInTheirOwnPolarity)
+{
+    vmrtest::Canvas canvas(700, 140, true);
+    OcrCharRow drawn = Draw(canvas, {"2026835"}, 150);
+    OcrFormatSet formats;
+    ASSERT_EQ(formats.AddFormat("ddddddd", 7), 0);
+    finder->settings.variableLength = 0;
+    finder->settings.backward = 0;
+    finder->settings.quietZone = 1;
+    finder->Reset(QuadFromCorners(Point{0, 0}, Point{699, 139}));
+    ASSERT_FALSE(finder->IsInverted());
+    ASSERT_EQ(finder->DecodeRow(drawn, &formats, 1, 0, nullptr), 0);
+    EXPECT_TRUE(finder->IsInverted());
+    EXPECT_EQ(Text(), "2026835");
+    OcrFinderVoucher fresh(font.get(), &dot, &outline);
+    fresh.settings = finder->settings;
+    ASSERT_EQ(fresh.DecodeRegion(QuadFromCorners(Point{10, 10}, Point{689, 129}), &formats, nullptr), 0);
+    EXPECT_TRUE(fresh.IsInverted());
+    EXPECT_EQ(fresh.VerifyQuietZones(nullptr), 0);
 }
 
 }  // namespace
