@@ -58,6 +58,24 @@ void Ranks(const Profile& p, int32_t k, int32_t& lo, int32_t& hi)
     hi = Profile::Median(n, p, n - k - 1);
 }
 
+// The grey erosion (polarity 0) or dilation of MorphErode / MorphDilate with a line element of
+// the given size, computed directly: for lines longer than the running filter's buffers hold
+// (about 990 samples). Window (size / 2) x 2 + 1 centred on the sample, border 255 or 0.
+void SpreadDirect(const Profile& in, int32_t polarity, int32_t size, Profile& out)
+{
+    const int32_t n = Profile::Readable(in);
+    const int32_t h = size / 2;
+    const int32_t border = polarity == 0 ? 255 : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t v = border;
+        for (int32_t j = i - h; j <= i + h; ++j) {
+            const int32_t s = (j >= 0 && j < n) ? in.sample[j] : border;
+            v = polarity == 0 ? (s < v ? s : v) : (s > v ? s : v);
+        }
+        out.sample[i] = static_cast<uint8_t>(v);
+    }
+}
+
 }  // namespace
 
 /*
@@ -65,9 +83,9 @@ void Ranks(const Profile& p, int32_t k, int32_t& lo, int32_t& hi)
  * lines over the segment extended by width pixels at both ends, merged by minimum (polarity 0) or
  * maximum (polarity 1), spread by a grey erosion or dilation of a line element of length width
  * for kind 2 (kind 4: not spread), and cut to L - 2 width samples starting at sample
- * width + width / 2. Returns 1 for another kind, a width outside 1..8, a line end outside the
- * image, a line longer than a profile, lines that do not fit the sample buffer, a spreading that
- * fails or no band sample left.
+ * width + width / 2 (lines too long for the running filter are spread directly, with the same
+ * result). Returns 1 for another kind, a width outside 1..8, a line end outside the image, a line
+ * longer than a profile, lines that do not fit the sample buffer or no band sample left.
  */
 int32_t OcrFinderDot::SampleBandProfile(Point p0, Point p1, int32_t kind, int32_t polarity, int32_t width)
 {
@@ -116,7 +134,7 @@ int32_t OcrFinderDot::SampleBandProfile(Point p0, Point p1, int32_t kind, int32_
                                    ? MorphErode(work_.morph, samples, merged.sample, work_.filtered.sample)
                                    : MorphDilate(work_.morph, samples, merged.sample, work_.filtered.sample);
         if (status != 0)
-            return 1;
+            SpreadDirect(merged, polarity, work_.element.size, work_.filtered);
         work_.filtered.count = samples;
         source = &work_.filtered;
     }

@@ -106,8 +106,8 @@ int32_t FindInRow(OcrPeriod& period, Quad (&cells)[kMaxCells], bool (&split)[kMa
     const int32_t count = period.count < 0 ? 0 : (period.count > OcrPeriod::kMaxEntries ? OcrPeriod::kMaxEntries
                                                                                         : period.count);
     const int32_t n = row.count < 0 ? 0 : (row.count > OcrCharRow::kCapacity ? OcrCharRow::kCapacity : row.count);
-    // lastCell[c]: the last cell stored from row box c (-1 when none), for the marks that keep
-    // their row index.
+    // lastCell[c]: the last cell stored from row box c (-1 when none was: the cells were full),
+    // for the marks that keep their row index.
     int32_t lastCell[OcrCharRow::kCapacity];
     bool renumbered[OcrPeriod::kMaxEntries] = {};
     int32_t nOut = 0;
@@ -115,6 +115,7 @@ int32_t FindInRow(OcrPeriod& period, Quad (&cells)[kMaxCells], bool (&split)[kMa
         if (limit != nullptr && limit->IsExpired())
             return 0;
         Quad q = row.chars[c];
+        const int32_t before = nOut;
         bool consumed = false;
         for (int32_t j = 0; j < count && !consumed; ++j) {
             OcrPeriod::Entry& entry = period.entries[j];
@@ -123,7 +124,7 @@ int32_t FindInRow(OcrPeriod& period, Quad (&cells)[kMaxCells], bool (&split)[kMa
         }
         if (!consumed && nOut < kMaxCells)
             cells[nOut++] = q;
-        lastCell[c] = nOut - 1;
+        lastCell[c] = nOut > before ? nOut - 1 : -1;
     }
     // A mark that stayed free keeps the index of the row box it follows; one box may have become
     // two cells before it, so it moves to the last cell of that box.

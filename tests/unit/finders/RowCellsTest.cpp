@@ -200,9 +200,10 @@ TEST(RowCells, WideCellsAreCut)
     EXPECT_EQ(RowCells::FindInRow(none, cells, split, three, nullptr, nullptr), 0);
 }
 
-// A row of 25 boxes fills 20 cells; a mark after box 22 or at index 48 (where the period-first
-// attempt leaves it) has no cell: the answer is 0 and nothing is read past the cells. A mark
-// after box 10 of the same row is found.
+// A row of 25 boxes fills 20 cells; a mark after box 20 or 22 (boxes that found no cell) or at
+// index 48 (where the period-first attempt leaves it) has no cell: the answer is 0, the mark
+// follows no cell (-1) and nothing is read past the cells. A mark after box 10 of the same row is
+// found.
 TEST(RowCells, IndexOutsideTheCells)
 {
     TestImage image(800, 60, 200);
@@ -217,6 +218,7 @@ TEST(RowCells, IndexOutsideTheCells)
         AddMark(period, BoxPx(33 + 30 * 3, 35, 36 + 30 * 3, 38), 3);
         AddMark(period, BoxPx(800, 35, 803, 38), index);
         EXPECT_EQ(RowCells::FindInRow(period, cells, split, row, nullptr, nullptr), 0) << index;
+        EXPECT_EQ(period.entries[1].charIndex, -1) << index;
     }
     OcrPeriod period;
     AddMark(period, BoxPx(33 + 30 * 10, 35, 36 + 30 * 10, 38), 10);
