@@ -436,4 +436,41 @@ TEST_F(FinderCase, FallbackRefusesAStretchTheRowContinues)
     }
 }
 
+// A row found as one box is read at each tilt the maximum allows and once more at the best.
+TEST_F(FinderCase, TiltSweepTriesTheAnglesTheMaximumAllows)
+{
+    // A ring of ink 40 x 60 at (100, 30), for the hole tracing of the scan path.
+    vmrtest::TestImage image(300, 120, [](int32_t x, int32_t y) {
+        const bool inBox = x >= 100 && x < 140 && y >= 30 && y < 90;
+        const bool inHole = x >= 108 && x < 132 && y >= 38 && y < 82;
+        return static_cast<uint8_t>((inBox && !inHole ? 40 : 210) + (x * 7 + y * 13) % 9 - 4);
+    });
+    struct Row {
+        int32_t maximumTilt;
+        int32_t reads;  // font readings: one per angle tried and one for the best
+    };
+    for (const Row& r : {Row{15, 4}, Row{0, 10}, Row{45, 10}, Row{9, 2}}) {
+        finder->settings.variableLength = 1;
+        finder->settings.minimumLength = 1;
+        finder->settings.maximumLength = 5;
+        finder->settings.digitsOnly = 0;
+        finder->settings.maximumTilt = r.maximumTilt;
+        finder->Reset(QuadFromCorners(Point{0, 0}, Point{299, 119}));
+        outline.options.quadMode = 1;
+        outline.row.Clear();
+        outline.row.Append(PixelBox(100, 30, 40, 60));
+        font.Script("7");
+        font.useFormats = false;
+        font.decodeCalls = 0;
+        OcrFormatSet formats;
+        EXPECT_EQ(finder->TiltSweep(&formats, nullptr), 0) << r.maximumTilt;
+        EXPECT_EQ(font.decodeCalls, r.reads) << r.maximumTilt;
+        EXPECT_EQ(finder->GetCount(), 1);
+    }
+    // No angle scores above 0: 1.
+    font.Script("7", 1, 0);
+    finder->settings.maximumTilt = 15;
+    EXPECT_EQ(finder->TiltSweep(nullptr, nullptr), 1);
+}
+
 }  // namespace
