@@ -9,7 +9,7 @@
 namespace Velmora::Ocr {
 
 struct OcrCharOutline;
-struct OcrCharRow;
+class OcrCharRow;
 
 struct OcrCharBoxList {
     static constexpr int32_t kCapacity = 50;
