@@ -15,7 +15,7 @@ namespace Velmora::Ocr {
 
 class OcrFont;
 class OcrLineFinder;
-class OcrPatch;
+struct OcrPatch;
 
 class OcrFinderStrip : public OcrFinder {
 public:
