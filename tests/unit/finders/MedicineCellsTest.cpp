@@ -160,6 +160,21 @@ TEST(MedicineCells, MergeCloseCells)
     EXPECT_EQ(row.count, 2);
 }
 
+// Two cells that have shrunk to points are close by every measure, but their lines meet nowhere:
+// they stay apart rather than merge into a cell of unset corners.
+TEST(MedicineCells, MergeNeedsLinesThatMeet)
+{
+    OcrMedicineContext context;
+    context.medianTop = 20 * 32;
+    const Quad a = QuadFromPoints(Px(10, 10), Px(10, 10), Px(10, 10), Px(10, 10));
+    const Quad b = QuadFromPoints(Px(12, 10), Px(12, 10), Px(12, 10), Px(12, 10));
+    OcrCharRow row = RowOf({a, b});
+    EXPECT_EQ(MergeCloseCells(row, context), 0);
+    ASSERT_EQ(row.count, 2);
+    EXPECT_EQ(QuadCorner(row.chars[0], 0), Px(10, 10));
+    EXPECT_EQ(QuadCorner(row.chars[1], 0), Px(12, 10));
+}
+
 TEST(MedicineCells, OverlapsRowChar)
 {
     const OcrCharRow row = RowOf({BoxPx(10, 10, 20, 30), BoxPx(40, 10, 50, 30)});

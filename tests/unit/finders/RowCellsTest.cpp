@@ -161,6 +161,31 @@ TEST(RowCells, MarksAtBoxSides)
     }
 }
 
+// A box that swallowed a free mark at each side is cut once, at the first mark: the box is stored
+// once and the second mark follows the cell it was stored as (cutting again stored it twice).
+TEST(RowCells, BoxCutOnceForMarksAtBothSides)
+{
+    Label label(300, 80, false);
+    const Quad two = TallDigit(label, '2', 20, 20);    // 20..35
+    TallDigit(label, '5', 56, 20);                     // 56..71
+    const Quad three = TallDigit(label, '3', 96, 20);  // 96..111
+    label.Box(44, 49, 6, 6);
+    label.Box(76, 49, 6, 6);
+    TestImage image(label.width, label.height, vmrtest::Rippled(label, 8));
+    OcrPeriod period;
+    AddMark(period, BoxPx(44, 49, 49, 54), 0);
+    AddMark(period, BoxPx(76, 49, 81, 54), 1);
+    const OcrCharRow row = RowOf({two, BoxPx(44, 10, 81, 65), three});
+    Quad cells[RowCells::kMaxCells];
+    bool split[RowCells::kMaxCells];
+    ASSERT_EQ(RowCells::FindInRow(period, cells, split, row, nullptr, nullptr), 3);
+    EXPECT_EQ(period.entries[0].charIndex, 0);
+    EXPECT_EQ(period.entries[1].charIndex, 1);
+    ExpectQuad(cells[0], two, "first cell");
+    EXPECT_FALSE(PointInQuad(cells[1], QuadCentre(BoxPx(44, 49, 49, 54))));
+    ExpectQuad(cells[2], three, "last cell");
+}
+
 // Wide cells: a group of two close cells before the first mark whose wider cell is 1.6 times as
 // wide as high becomes 3 columns and every mark index grows by 2; after a mark a cell 0.6 times as
 // wide as high stays, one of 0.7 becomes 2 columns and the later marks move on by 1. A row whose

@@ -174,6 +174,13 @@ TEST(SeparatorGroups, TwentySixGroupsAtMost)
     EXPECT_EQ(s.BuildGroups(30), 1);
     EXPECT_EQ(s.groupCount, 26);  // left as it was
     EXPECT_EQ(s.groupLengths[25], 5);
+
+    // A full list inside the row refuses before a 27th length is written.
+    s.found.AddSeparator(kZero, 27, kSeparatorSpace, 1, 1);
+    ASSERT_EQ(s.found.count, 27);
+    EXPECT_EQ(s.BuildGroups(30), 1);
+    EXPECT_EQ(s.groupCount, 26);
+    EXPECT_EQ(s.groupLengths[25], 5);
 }
 
 TEST(SeparatorGroups, KnownPeriodsSkipAnEntryOutsideTheQuads)
