@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: (1) native Release, (2) native with AddressSanitizer and
 # UndefinedBehaviorSanitizer, (3) the i686 Windows DLLs and test programs under Wine,
-# (4) each fuzz target for a short smoke run. Benchmarks are built, not run.
+# (4) each fuzz target for a short smoke run. Benchmarks are built; the decode benchmark's short run
+# prints its table in the native stage.
 # Build folders: out/release, out/asan, out/win32, out/fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,7 +56,10 @@ run_step() {  # name, command...: runs one stage; a failing stage is reported an
 native_release() {
   configure out/release -DCMAKE_BUILD_TYPE=Release &&
   cmake --build out/release -j "$jobs" &&
-  run_ctest out/release --timeout 900
+  run_ctest out/release --timeout 900 || return 1
+  # The decode benchmark's short run prints its table into the log; its figures are never checked.
+  step "decode benchmark (short run, figures not checked)"
+  bash bench/decode/run.sh --build out/release --short || echo "decode benchmark: did not run"
 }
 
 native_sanitizers() {
