@@ -125,10 +125,11 @@ int32_t OcrFinderDot::Find(const OcrScanLine& scan, uint8_t /*forward*/, OcrForm
     const Quad band = QuadFromPoints(p1 - n, p3 - n, p3 + n, p1 + n);
 
     OcrPatch patch(8);
-    // Every pixel of the band: at the grid's default divisors the histogram holds 16 samples,
-    // which miss sparse dots.
-    patch.grid.densityX = Profile::kCapacity;
-    patch.grid.densityY = Profile::kCapacity;
+    // Every second pixel of the band each way: at the grid's default divisors the histogram
+    // holds 16 samples, which miss sparse dots.
+    const int32_t along = MaxNorm(p3 - p1) / 32;
+    patch.grid.densityX = along / 2 > 1 ? along / 2 : 1;
+    patch.grid.densityY = 20;
     if (OcrThresholdGrid::RegionThreshold(patch, band) != 0)
         return 1;
     int64_t below = 0;

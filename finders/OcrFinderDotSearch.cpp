@@ -134,15 +134,25 @@ void OcrFinderDot::OrderSeedsByCentre(Quad* seeds, int32_t n, Point start, Point
  * OcrFinderDot::SearchRow: the dot-print row along the scan line in one polarity into list:
  * candidate columns 5 pixels into each ink run of the band along the line, the 10 darkest
  * (polarity 0) or lightest fitted to seed boxes, the seeds filtered by shape and height, and the
- * row grown from the seed nearest the middle; then the count limits. Returns 0 with the list's
+ * row grown from the seed nearest the middle; then the count limits. A line whose band would
+ * leave the image is shortened by the band's reach at both ends. Returns 0 with the list's
  * inverted byte set; 1 when a step finds nothing, the time runs out or the count is refused.
  */
 int32_t OcrFinderDot::SearchRow(const OcrScanLine& scan, DotResultList& list, const OcrFormatSet* formats,
                                 int32_t polarity, const OcrTimeLimit* limit)
 {
     list.count = 0;
-    const Point s = scan.start, e = scan.end;
-    if (SampleBandProfile(s, e, kBandSpread, polarity, 4) != 0 || SampleBandRuns(work_.band, s, e, kAutoThreshold) != 0)
+    Point s = scan.start, e = scan.end;
+    if (SampleBandProfile(s, e, kBandSpread, polarity, 4) != 0) {
+        // A scan line that runs to the image border: the band reaches 4 pixels past its ends,
+        // so it is taken over the line shortened by that much at each end.
+        const Point reach = FixedToPixels(Scaled(PixelsToFixed(e - s), 4 * 32));
+        s = s + reach;
+        e = e - reach;
+        if (SampleBandProfile(s, e, kBandSpread, polarity, 4) != 0)
+            return 1;
+    }
+    if (SampleBandRuns(work_.band, s, e, kAutoThreshold) != 0)
         return 1;
     Point edges[kMaxEdges];
     int32_t n = OcrScanLine::RunsToPoints(scan_.runs, edges, kMaxEdges, s, e);

@@ -175,6 +175,19 @@ TEST(DotFinder, NoInkNoRow)
     EXPECT_EQ(1, finder.Find(ScanLine({10, 2}, {290, 2}), 1, nullptr, nullptr));
 }
 
+// A scan line from border to border: the band along it would reach past the image, so it is
+// taken over the line shortened by the band's reach, and the row is found all the same.
+TEST(DotFinder, ScanLineAcrossTheWholeImage)
+{
+    const DotScene scene = LightLabel();
+    DotImage image(scene);
+    OcrFinderDot finder;
+    finder.UseFormatCharCount(0);
+    EXPECT_EQ(0, finder.Find(ScanLine({0, 52}, {scene.width - 1, 52}), 1, nullptr, nullptr));
+    EXPECT_EQ(7, finder.GetCount());
+    EXPECT_EQ(1, finder.SampleBandProfile({0, 52}, {scene.width - 1, 52}, kBandSpread, 0, 4));
+}
+
 // An expired time limit ends the search with nothing found.
 TEST(DotFinder, TimeLimit)
 {

@@ -221,3 +221,28 @@ TEST(MedicineCells, GapSetsTheRunOfGround)
         EXPECT_EQ(FitNeighbourCells(finder, seed, context, 2, 1, 0), c.cells) << "gap " << c.gap;
     }
 }
+
+// The second direction's first cell more than 1.5 median pitches from the first direction's first
+// cell is not part of the row: a digit 18 pixels before the seed (centres 33 apart, pitch 24) joins
+// the row, one 22 pixels before it (37 apart) does not.
+TEST(MedicineCells, SecondDirectionTooFarIsDropped)
+{
+    for (const int32_t gap : {18, 22}) {
+        Label label(260, 70, false);
+        const auto row = vmrtest::DrawDigits(label, "2508", 80, 20, 3, 24);
+        vmrtest::DrawDigits(label, "7", 80 - 15 - gap, 20, 3, 24);
+        TestImage image(label.width, label.height, label.Pixel());
+        OcrScanLine scan;
+        OcrFinderMedicine finder(&scan, nullptr);
+        finder.refineLeadingEdge = 0;
+        finder.refineTrailingEdge = 0;
+        finder.direction = 1;
+        finder.minResultCount = 1;
+        const Quad seed = vmrtest::Grown(row[0], 2);
+        OcrMedicineContext context;
+        BuildContextFromQuad(context, seed, 19 * 32, 6 * 32, 0);
+        ASSERT_EQ(SearchTwoWays(finder, seed, context, 0), 0) << gap;
+        EXPECT_EQ(finder.row.count, gap == 18 ? 5 : 4) << gap;
+        EXPECT_TRUE(PointInQuad(row[0], QuadCentre(finder.row.chars[gap == 18 ? 1 : 0]))) << gap;
+    }
+}

@@ -156,6 +156,9 @@ TEST(SeparatorSearch, HyphensAndUnderscoresOfTheFullSearch)
         // with spaces the empty gap is a space, with 32 it bounds the hyphen's run.
         {"hyphen and a space", "ddHdd dddd", 0, 96, {2, 4}, {h, sp}, {2, 2, 4}},
         {"hyphen run cut at a wide gap", "ddHdd dddd", 0, 32, {2}, {h}, {2, 2}},
+        {"hyphen run after a wide gap", "dd ddHddHdd", 0, 32, {2, 4}, {h, h}, {2, 2, 2}},
+        // Marks for half the characters or more become separators where they stand.
+        {"hyphen boxes in place", "dHdHd", 0, 32, {1, 2}, {h, h}, {1, 1, 1}},
     };
     for (const bool inverted : {false, true}) {
         for (const Case& c : cases) {
@@ -174,6 +177,11 @@ TEST(SeparatorSearch, HyphensAndUnderscoresOfTheFullSearch)
             EXPECT_EQ(Positions(s.found), c.positions);
             EXPECT_EQ(Kinds(s.found), c.kinds);
             EXPECT_EQ(Lengths(s), c.lengths);
+            if (std::string(c.plan) == "dHdHd") {  // each mark's own box is its region
+                EXPECT_EQ(s.found.quad[1].corner[2], row.boxes[3].corner[2]);
+                EXPECT_EQ(s.found.backward[1], 1);
+                EXPECT_EQ(s.charCount, 3);
+            }
         }
     }
 }
