@@ -1,0 +1,76 @@
+// The engine: loads the OCR list files at initialisation, decodes a grey image with the decoder
+// the current kind selects over one or two search regions, reads further rows for the kinds that
+// have them, and leaves the rows and the composed answer in its result.
+#pragma once
+
+#include <cstdint>
+
+#include "base/BitmapImage.h"
+#include "decoders/Decoder.h"
+#include "engine/OcrResultText.h"
+#include "geometry/FilteredImage.h"
+#include "geometry/OcrScanLine.h"
+
+namespace Velmora::Menu {
+class OcrMultiMenu;
+}
+
+namespace Velmora::Ocr {
+
+class OcrLineFinder;
+class OcrDecoderGeneric;
+class OcrFormatSet;
+
+// The search quad of area n of the areas over an image (region of interest) of w x h pixels.
+Quad GetSearchQuad(const OcrSearchAreas& areas, int32_t width, int32_t height, int32_t n);
+
+class OcrMulti {
+public:
+    // The decoders of the expiration and voucher kinds are held through the decoder interface;
+    // either may be missing, and a kind whose decoder is missing reads nothing.
+    OcrMulti(Menu::OcrMultiMenu* menu, OcrLineFinder* lineFinder, OcrDecoderGeneric* generic,
+             OcrDecoder* expiration, OcrDecoder* voucher);
+    OcrMulti(const OcrMulti&) = delete;
+    OcrMulti& operator=(const OcrMulti&) = delete;
+
+    int32_t Initialize(const char* folder);
+    int32_t Decode(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride);
+    int32_t DecodeImageFile(const char* path);
+    void ApplySettings();
+    void ConfigureVoucherDecoder();
+    void RefreshOutputError();
+
+    bool IsDigitsOnly() const;
+    bool UsesCustomFont() const;
+    int32_t LoadListFiles(bool custom, const char* folder);
+    int32_t HandListToDecoder(const char* folder, const OcrFileList& files);
+    bool ReadsSeveralRows() const;
+    OcrFormatSet* GetKindFormatSet() const;
+    OcrDecoder* GenericActiveDecoder() const;
+
+    FilteredImage image;
+    OcrScanLine scan;
+    OcrScanLine secondScan;
+    BitmapImage imageBuffer;
+    Menu::OcrMultiMenu* menu;
+    OcrLineFinder* lineFinder;
+    OcrDecoderGeneric* generic;
+    OcrDecoder* expiration;
+    OcrDecoder* voucher;
+    OcrDecoder* current = nullptr;
+    OcrFormatSet* externalFormats = nullptr;
+    OcrResultText result;
+
+private:
+    int32_t DecodeImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride);
+    int32_t DecodeWithImageVariants(const uint8_t* roi, int32_t width, int32_t height, int32_t stride);
+    int32_t DecodeInRoi(int32_t width, int32_t height);
+    int32_t RunKindDecode(int32_t width, int32_t height);
+    bool Runnable() const;
+    void EmptyResult();
+
+    int32_t marginX = 0;
+    int32_t marginY = 0;
+};
+
+}  // namespace Velmora::Ocr
