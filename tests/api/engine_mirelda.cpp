@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -143,7 +144,19 @@ std::string Decode(const std::string& path, int32_t size = 2048, int32_t* result
     return n < 0 ? std::string("<") + std::to_string(Code()) + ">" : std::string(answer.data(), static_cast<size_t>(n));
 }
 
-const char kDataDir[] = VMR_DATA_DIR;
+// A copy of the generated data folder in the work folder: a command string ending in "." may
+// write format files back into the folder the lists were read from.
+const char* DataDir()
+{
+    static std::string folder;
+    if (folder.empty()) {
+        std::error_code e;
+        std::filesystem::remove_all("data", e);
+        std::filesystem::copy(VMR_DATA_DIR, "data", std::filesystem::copy_options::recursive, e);
+        folder = e ? std::string("data-copy-failed") : std::string("data");
+    }
+    return folder.c_str();
+}
 
 // Initialised for the generic kind from the data folder.
 class MireldaEngine : public ::testing::Test {
@@ -151,7 +164,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(Command("OCRALLDCD2"), 0);
-        ASSERT_EQ(Initialise(kDataDir), 0) << Message();
+        ASSERT_EQ(Initialise(DataDir()), 0) << Message();
         ASSERT_EQ(Code(), 0);
     }
     void TearDown() override
@@ -186,7 +199,7 @@ TEST(MireldaInitialisation, AFolderWithoutListsFailsUnderEveryName)
     // The generic lists load under each name.
     ASSERT_EQ(Command("OCRALLDCD2"), 0);
     for (const char* name : {"VmrOcr_Initialize", "VmrOcrInitialize", "VmrOcrInitializeDrissel"}) {
-        EXPECT_EQ(Initialise(kDataDir, name), 0) << name << ": " << Message();
+        EXPECT_EQ(Initialise(DataDir(), name), 0) << name << ": " << Message();
         EXPECT_EQ(Code(), 0);
     }
 }
