@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "base/OcrFileList.h"
 #include "decoders/Decoder.h"
 
 namespace Velmora::Ocr::Testing {
@@ -27,6 +29,8 @@ public:
     OcrSearchAreas areas;
     bool imageVariants = false;
     bool lineFinder = false;
+    int32_t loadResult = 0;
+    std::vector<std::string> loadedFonts;  // the font file of every list handed over
 
     // What the drive did.
     std::vector<int32_t> linesY;
@@ -75,7 +79,11 @@ public:
     bool IsEnabled() const override { return enabled; }
     bool IsDecoded() const override { return decoded; }
 
-    int32_t LoadFont(const char*, const OcrFileList&, uint8_t) override { return 0; }
+    int32_t LoadFont(const char*, const OcrFileList& files, uint8_t) override
+    {
+        loadedFonts.push_back(files.fontFile);
+        return loadResult;
+    }
     void SetFormatSet(OcrFormatSet* f) override { formats = f; }
     const char* GetMatchText() const override { return ""; }
     int32_t GetFontCount() const override { return 0; }
