@@ -229,22 +229,5 @@ int32_t CappedCharCount(const OcrCountOptions& options, const OcrFormatSet* form
     return n > 50 ? 50 : static_cast<int32_t>(n);
 }
 
-/*!
- * DotCellSize: the dot cell for a character height: 4 below 64, 6 below 96, 8 below 192, else -1.
- */
-int32_t DotCellSize(int32_t charHeight)
-{
-    if (charHeight < 64) {
-        return 4;
-    }
-    if (charHeight < 96) {
-        return 6;
-    }
-    if (charHeight < 192) {
-        return 8;
-    }
-    return -1;
-}
-
 }  // namespace Ocr
 }  // namespace Velmora

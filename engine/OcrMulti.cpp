@@ -5,7 +5,9 @@
 #include "menu/OcrMultiMenu.h"
 #include "rows/OcrLineFinder.h"
 #include "settings/ImageRegion.h"
+#include "text/OcrFormatElement.h"
 #include "text/OcrFormatSet.h"
+#include "text/OcrMrzSetting.h"
 
 namespace Velmora::Ocr {
 
@@ -71,7 +73,12 @@ Quad GetSearchQuad(const OcrSearchAreas& areas, int32_t width, int32_t height, i
  */
 OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrDecoderGeneric* genericIn,
                    OcrDecoder* expirationIn, OcrDecoder* voucherIn)
-    : menu(menuIn), lineFinder(lineFinderIn), generic(genericIn), expiration(expirationIn), voucher(voucherIn)
+    : menu(menuIn),
+      lineFinder(lineFinderIn),
+      generic(genericIn),
+      expiration(expirationIn),
+      voucher(voucherIn),
+      rowsReader(&menuIn->groups)
 {
     FilteredImage::Init(image, nullptr, 0, 0, 0);
 }
@@ -425,14 +432,7 @@ int32_t OcrMulti::RunKindDecode(int32_t width, int32_t height)
         }
     }
     const int32_t kind = menu->common.decoderKind;
-    OcrFormatSet* formats = nullptr;
-    if (ReadsSeveralRows()) {
-        // The rows reader fills the formats of the several-row kinds; until it is there these
-        // kinds read nothing.
-        formats = nullptr;
-    } else {
-        formats = GetKindFormatSet();
-    }
+    OcrFormatSet* formats = ReadsSeveralRows() ? LoadRowFormats() : GetKindFormatSet();
     if (formats == nullptr) {
         return 1;
     }
@@ -471,8 +471,96 @@ int32_t OcrMulti::RunKindDecode(int32_t width, int32_t height)
     if (!ReadsSeveralRows()) {
         return 0;
     }
-    (void)kind;
-    return 1;
+    if (current != voucher || ReadFurtherRows(*formats) != 0) {
+        return 1;
+    }
+    if (kind == kKindMrz || (kind == kKindVoucher && menu->voucher.batchPreset == 6)) {
+        return ReadTravelDocument();
+    }
+    return result.SetRows(rowsReader.result, result.direction);
+}
+
+/*
+ * OcrMulti::LoadRowFormats: the rows reader's groups for the current several-row kind (the batch
+ * preset, the rows record's row formats, the My Number row, the MRZ lines) and the formats of
+ * the first row.
+ */
+OcrFormatSet* OcrMulti::LoadRowFormats()
+{
+    switch (menu->common.decoderKind) {
+    case kKindVoucher:
+        (void)rowsReader.LoadPreset(menu->voucher.batchPreset);
+        if (menu->voucher.batchPreset == 1) {
+            return &rowsReader.SetSixDigitFormat();
+        }
+        break;
+    case kKindRows:
+        (void)rowsReader.LoadRowsFormat(menu->rows.rowsFormat);
+        break;
+    case kKindMyNumber:
+        (void)rowsReader.LoadSingleFormat("dddd20dddd20dddd");
+        break;
+    case kKindMrz:
+        (void)rowsReader.LoadPreset(6);
+        break;
+    default:
+        return nullptr;
+    }
+    return &rowsReader.BuildFormatSet();
+}
+
+/*
+ * OcrMulti::ReadFurtherRows (formats): the rows beside the first one, read by the voucher
+ * decoder. The first row's format is the one it matched; when the font matched none (it matches
+ * formats only while they are in use), the row's text is matched against the set. 1 when the
+ * first row fits no format.
+ */
+int32_t OcrMulti::ReadFurtherRows(OcrFormatSet& formats)
+{
+    const OcrFormatElement* first = OcrRowsReader::MatchedRowFormat(formats, *current);
+    if (first == nullptr) {
+        return 1;
+    }
+    const int32_t kind = menu->common.decoderKind;
+    int32_t knownGap = 1;
+    if (kind == kKindVoucher && menu->voucher.batchPreset == 1) {
+        knownGap = 3;
+    } else if (kind == kKindRows) {
+        knownGap = -1;
+    }
+    current->SetStep(8);
+    rowsReader.BeginRows(*current, first->source);
+    return rowsReader.ReadRows(*current, image, knownGap, result.direction);
+}
+
+/*
+ * OcrMulti::ReadTravelDocument: the rows read as MRZ lines: as many as the complete group the
+ * reader confirmed, else the first two (three when exactly three are held), parsed and judged;
+ * the answer is the parser's output.
+ */
+int32_t OcrMulti::ReadTravelDocument()
+{
+    const Menu::OcrRowsResult& rows = rowsReader.result;
+    if (rows.rowCount <= 0) {
+        return 1;
+    }
+    int32_t lines = rowsReader.CompleteGroupRowCount();
+    if (lines < 2 || lines > 3) {
+        lines = rows.rowCount == 3 ? 3 : 2;
+    }
+    if (rows.rowCount < lines) {
+        return 1;
+    }
+    const char* texts[3] = {nullptr, nullptr, nullptr};
+    for (int32_t k = 0; k < lines; ++k) {
+        texts[k] = rows.rowTexts[rows.order[k]];
+    }
+    OcrMrzParser::Parser parser;
+    parser.Configure(menu->mrz);
+    if (parser.TryParse(texts, lines) != 0 || !parser.IsValid()) {
+        return 1;
+    }
+    return result.SetTravelDocument(parser, rows, result.direction);
 }
 
 /*

@@ -7,6 +7,7 @@
 
 #include "base/BitmapImage.h"
 #include "decoders/Decoder.h"
+#include "decoders/OcrRowsReader.h"
 #include "engine/OcrResultText.h"
 #include "geometry/FilteredImage.h"
 #include "geometry/OcrScanLine.h"
@@ -60,6 +61,7 @@ public:
     OcrDecoder* current = nullptr;
     OcrFormatSet* externalFormats = nullptr;
     OcrResultText result;
+    OcrRowsReader rowsReader;
 
 private:
     int32_t DecodeImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride);
@@ -67,6 +69,9 @@ private:
     int32_t DecodeInRoi(int32_t width, int32_t height);
     int32_t RunKindDecode(int32_t width, int32_t height);
     bool Runnable() const;
+    OcrFormatSet* LoadRowFormats();
+    int32_t ReadFurtherRows(OcrFormatSet& formats);
+    int32_t ReadTravelDocument();
     void EmptyResult();
 
     int32_t marginX = 0;

@@ -97,18 +97,12 @@ TEST(DecodeDrive, CentredRegions)
     EXPECT_EQ(half.corner[3], (Point{160, 359}));
 }
 
-TEST(DecodeDrive, CountAndCellHelpers)
+TEST(DecodeDrive, CappedCharCount)
 {
     OcrFormatSet formats;
     EXPECT_EQ(CappedCharCount({false, 3, 20}, &formats), 23);
     EXPECT_EQ(CappedCharCount({false, 10, 45}, &formats), 50);
     EXPECT_EQ(CappedCharCount({true, 2, 45}, &formats), formats.GetMaxRowLength() + 2);
-    struct Cell {
-        int32_t h, size;
-    };
-    for (const Cell& c : {Cell{0, 4}, Cell{63, 4}, Cell{64, 6}, Cell{95, 6}, Cell{96, 8}, Cell{191, 8}, Cell{192, -1}}) {
-        EXPECT_EQ(DotCellSize(c.h), c.size) << c.h;
-    }
 }
 
 TEST(DecodeDrive, RowsResultTakesTheDecodersRow)
