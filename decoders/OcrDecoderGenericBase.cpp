@@ -2,6 +2,7 @@
 
 #include "base/BoundedText.h"
 #include "chars/OcrFinder.h"
+#include "finders/OcrSpacingRow.h"
 #include "recognition/OcrFont.h"
 #include "recognition/OcrFontMatch.h"
 #include "text/OcrFormatElement.h"
@@ -68,25 +69,22 @@ void OcrDecoderGenericBase::Accept()
     found = true;
 }
 
+/*
+ * CheckSpacing: the row's gaps against the formats matched in the direction read (the check
+ * takes the matched formats in order and records the first that fits); reverse turns a row read
+ * backward first. 0 when one fits, with matchedFormat set.
+ */
 int32_t OcrDecoderGenericBase::CheckSpacing(bool reverse)
 {
-    (void)reverse;
     matchedFormat = nullptr;
-    const OcrMatchResult* r = ChosenResult();
-    if (formats == nullptr || r == nullptr)
+    if (font == nullptr || finder == nullptr || formats == nullptr)
         return 1;
-    const bool backward = r->forward == 0;
-    const int32_t n = formats->CountMatched(backward);
-    for (int32_t i = 0; i < n; ++i) {
-        const OcrFormatElement* f = formats->GetMatchedFormat(backward, i);
-        // Only one-row formats describe the spacing of a single row. The pitch comparison of
-        // the row against the format's gaps is not measured yet: the first one-row format fits.
-        if (f != nullptr && f->rows == 1) {
-            matchedFormat = f;
-            return 0;
-        }
-    }
-    return 1;
+    row.matchedFormat = nullptr;
+    row.displayMode = settings != nullptr ? settings->displayMode : 1;
+    if (CheckRowSpacing(*font, *finder, row, *formats, reverse) != 0 || row.matchedFormat == nullptr)
+        return 1;
+    matchedFormat = row.matchedFormat;
+    return 0;
 }
 
 int32_t OcrDecoderGenericBase::WriteAnswer(bool separated)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "decoders/OcrDecoderCommon.h"
+#include "finders/OcrSpacingRow.h"
 #include "settings/OcrGenericSetting.h"
 
 namespace Velmora::Ocr {
@@ -64,6 +65,7 @@ public:
     OcrFormatSet* formats = nullptr;
     OcrFont* font = nullptr;
     const OcrFormatElement* matchedFormat = nullptr;  // recorded by the spacing check
+    OcrSpacingRow row;                                // work record of the spacing check
     Menu::OcrGenericSetting* settings = nullptr;
     char answer[kAnswerSize] = {};
     int32_t answerLength = 0;
@@ -78,8 +80,8 @@ protected:
     void ApplySettings();
     void RaiseStatus(int32_t level);
     const OcrMatchResult* ChosenResult() const;
-    // The spacing check over the single-row formats matched in the direction read; records the
-    // first that fits in matchedFormat. 0 when one fits.
+    // The spacing check over the formats matched in the direction read; records the first that
+    // fits in matchedFormat. 0 when one fits.
     int32_t CheckSpacing(bool reverse);
     // The font's chosen text into the answer: with separators in the matched format's places
     // when separated, else as read. 0 when it fits.

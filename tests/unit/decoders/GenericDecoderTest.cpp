@@ -159,6 +159,20 @@ TEST(MatrixDecoder, SeparatedAnswerAndOneThatDoesNotFit)
     EXPECT_FALSE(wide.decoder.IsDecoded());
     EXPECT_EQ(wide.decoder.GetDataLength(), 0);
 
+    // Characters four pitches apart where the format puts no separator: the spacing is refused
+    // although the font read the text.
+    for (const int32_t jump : {0, 90}) {
+        MatrixRig spaced;
+        spaced.settings.enableVariableLength = false;
+        spaced.settings.formatSet.AddFormat("dddddd", 6);
+        for (int32_t i = 0; i < 6; ++i) {
+            const int32_t x = 20 + 30 * i + (i >= 3 ? jump : 0);
+            spaced.finder.Add(QuadToFixed(QuadFromCorners({x, 40}, {x + 24, 80})));
+        }
+        spaced.font.SetResult("123456");
+        EXPECT_EQ(spaced.Run(), jump == 0 ? 0 : 1) << jump;
+    }
+
     // A text that matches no format is refused although the font read it.
     MatrixRig none;
     none.settings.enableVariableLength = false;
