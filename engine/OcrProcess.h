@@ -16,6 +16,7 @@
 #include "base/OcrError.h"
 #include "decoders/OcrDecoderGeneric.h"
 #include "engine/OcrMulti.h"
+#include "finders/OcrFinderDot.h"
 #include "finders/OcrFinderOutline.h"
 #include "menu/OcrMultiMenu.h"
 #include "recognition/OcrFourierFont.h"
@@ -45,8 +46,8 @@ struct OcrProcess {
     //    The straight-line finder and the outline finder over it:
     OcrLineFinder lineFinder;
     OcrFinderOutline outlineFinder;
-    //    The dot finder (OcrFinderDot) stands here once it is built; the expiration and voucher
-    //    decoders take it.
+    //    The dot finder, which the expiration and voucher decoders take:
+    OcrFinderDot dotFinder;
     //    The two fonts, emptied by every initialisation (the matrix-pattern font first):
     OcrMatrixPatternFont matrixFont;
     OcrFourierFont fourierFont;
