@@ -204,6 +204,24 @@ TEST(MireldaInitialisation, AFolderWithoutListsFailsUnderEveryName)
     }
 }
 
+// With fixed lengths the generic formats choose the digit or the alpha lists; the format file
+// read by the first attempt (digits only) turns an empty set's alpha choice to digits, and the
+// fonts that attempt loaded refuse a second list: the initialisation fails and leaves them.
+TEST(MireldaInitialisation, GenericFormatsThatChangeTheListChoiceFailIt)
+{
+    auto variable = vmrtest::MireldaExport<SwitchFn>("VmrOcrGeneric_EnableVariableLength");
+    auto generic = vmrtest::MireldaExport<VoidFn>("VmrOcrGeneric_ClearFormat");
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderGeneric")();
+    generic();
+    variable(false);
+    EXPECT_EQ(Initialise(DataDir()), -1);
+    EXPECT_EQ(Code(), -2);
+    // Every initialisation empties the fonts first: with the formats now read, the digit lists load.
+    EXPECT_EQ(Initialise(DataDir()), 0) << Message();
+    variable(true);
+    EXPECT_EQ(Initialise(DataDir()), 0) << Message();
+}
+
 TEST_F(MireldaEngine, EveryCleanGenericLabelIsRead)
 {
     const auto labels = Of("clean", "generic");
