@@ -376,3 +376,34 @@ TEST_F(MireldaEngine, VerificationByMode)
     EXPECT_EQ(verify(serial, 4, 64, "no-such-label.bmp"), -1);
     EXPECT_EQ(Code(), -12);
 }
+
+// Over the varied set (blur, noise, tilt, uneven light) each kind's accuracy is printed and may
+// not fall below the figure recorded here, which may only rise.
+TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
+{
+    struct Floor {
+        const char* kind;
+        const char* setup;
+        double recorded;
+    };
+    const Floor floors[] = {
+        {"generic", "OCRALLDCD2", 0.83},
+    };
+    for (const Floor& f : floors) {
+        const auto labels = Of("varied", f.kind);
+        if (labels.empty()) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        ASSERT_EQ(Command(f.setup), 0);
+        ASSERT_EQ(Initialise(DataDir()), 0);
+        int32_t read = 0;
+        for (const Label& l : labels) {
+            if (Decode(l.file) == l.text) {
+                ++read;
+            }
+        }
+        const double accuracy = static_cast<double>(read) / static_cast<double>(labels.size());
+        std::printf("varied %s: %d of %zu read (%.2f)\n", f.kind, read, labels.size(), accuracy);
+        EXPECT_GE(accuracy + 1e-9, f.recorded) << f.kind;
+    }
+}
