@@ -78,6 +78,7 @@ OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrD
       generic(genericIn),
       expiration(expirationIn),
       voucher(voucherIn),
+      medicineFinder(&secondScan, &medicineGlyph),
       rowsReader(&menuIn->groups)
 {
     FilteredImage::Init(image, nullptr, 0, 0, 0);

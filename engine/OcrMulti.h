@@ -9,6 +9,7 @@
 #include "decoders/Decoder.h"
 #include "decoders/OcrRowsReader.h"
 #include "engine/OcrResultText.h"
+#include "finders/OcrFinderMedicine.h"
 #include "geometry/FilteredImage.h"
 #include "geometry/OcrScanLine.h"
 
@@ -60,6 +61,8 @@ public:
     OcrDecoder* voucher;
     OcrDecoder* current = nullptr;
     OcrFormatSet* externalFormats = nullptr;
+    OcrMatrixPattern medicineGlyph;
+    OcrFinderMedicine medicineFinder;  // over the second scan line; the expiration decoder's
     OcrResultText result;
     OcrRowsReader rowsReader;
 
