@@ -6,6 +6,7 @@
 
 #include "engine/OcrResultText.h"
 #include "settings/OcrRowsResult.h"
+#include "text/OcrMrzSetting.h"
 #include "unit/decoders/ScriptedDecoder.h"
 
 using namespace Velmora::Ocr;
@@ -145,4 +146,47 @@ TEST(ResultText, ResultBlockEscapesItsDataAndReportsTheLevels)
     r->length = OcrResultText::kTextSize - 1;
     ASSERT_EQ(ComposeAnswer(*r, d), 0);
     EXPECT_EQ(r->answerLength, OcrResultText::kAnswerSize - 1);
+}
+
+TEST(ResultText, TravelDocumentAnswersInEveryFormWithTheRowQuads)
+{
+    const char* lines[2] = {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", "L898902C36UTO7408122F1204159ZE184226B<<<<<10"};
+    auto rows = std::make_unique<Velmora::Menu::OcrRowsResult>();
+    for (int32_t k = 0; k < 2; ++k) {
+        Velmora::Menu::OcrRowsResult::Row row;
+        row.text = lines[k];
+        row.length = 44;
+        row.corners[0] = {0, 100 * k};
+        row.corners[1] = {400, 100 * k};
+        row.corners[2] = {400, 100 * k + 30};
+        row.corners[3] = {0, 100 * k + 30};
+        ASSERT_EQ(rows->AddRow(row, k), 0);
+    }
+    for (int32_t mode : {0, 1, 2}) {
+        Velmora::Menu::OcrMrzSetting settings;
+        settings.outputMode = mode;
+        settings.checkDigitCheck = false;
+        settings.fieldCheck = false;
+        OcrMrzParser::Parser parser;
+        parser.Configure(settings);
+        ASSERT_EQ(parser.TryParse(lines, 2), 0);
+        ASSERT_TRUE(parser.IsValid());
+        auto r = std::make_unique<OcrResultText>();
+        ASSERT_EQ(r->SetTravelDocument(parser, *rows, true), 0) << mode;
+        EXPECT_EQ(r->rowCount, 2);
+        EXPECT_EQ(r->rows[1].corner[0].y, 100);
+        const std::string text(r->text, static_cast<size_t>(r->length));
+        if (mode == 0) {
+            EXPECT_EQ(text, std::string(lines[0]) + "," + lines[1]);
+        } else if (mode == 2) {
+            // The element is longer than a plain answer's 255 characters.
+            EXPECT_GT(r->length, 255);
+            EXPECT_EQ(text.rfind("<TravelDocument>", 0), 0u) << text;
+            ScriptedDecoder d;
+            r->answerXml = r->xml = true;
+            r->answerDecoder = &d;
+            ASSERT_EQ(ComposeAnswer(*r, d), 0);
+            EXPECT_NE(std::string(r->answer).find("<Data>&lt;TravelDocument&gt;"), std::string::npos);
+        }
+    }
 }
