@@ -1,5 +1,6 @@
 #include "engine/OcrMulti.h"
 
+#include "decoders/OcrDecoderExpiration.h"
 #include "decoders/OcrDecoderGeneric.h"
 #include "geometry/Kernel.h"
 #include "menu/OcrMultiMenu.h"
@@ -72,7 +73,7 @@ Quad GetSearchQuad(const OcrSearchAreas& areas, int32_t width, int32_t height, i
  * OcrMulti: takes the process-wide objects built before it.
  */
 OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrDecoderGeneric* genericIn,
-                   OcrDecoder* expirationIn, OcrDecoder* voucherIn)
+                   OcrDecoderExpiration* expirationIn, OcrDecoder* voucherIn)
     : menu(menuIn),
       lineFinder(lineFinderIn),
       generic(genericIn),
@@ -82,6 +83,9 @@ OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrD
       rowsReader(&menuIn->groups)
 {
     FilteredImage::Init(image, nullptr, 0, 0, 0);
+    if (expiration != nullptr) {
+        expiration->SetMedicineFinder(&medicineFinder);
+    }
 }
 
 /*
@@ -245,7 +249,7 @@ int32_t OcrMulti::Decode(const uint8_t* pixels, int32_t width, int32_t height, i
         current = &generic->matrix;
         return DecodeImage(pixels, width, height, stride);
     }
-    current = kind == kKindExpiration ? expiration : voucher;
+    current = kind == kKindExpiration ? static_cast<OcrDecoder*>(expiration) : voucher;
     if (current == nullptr) {
         return 1;
     }
@@ -311,8 +315,12 @@ int32_t OcrMulti::DecodeImage(const uint8_t* pixels, int32_t width, int32_t heig
         SmallKernel filter;
         current->GetImageFilter(filter);
         FilteredImage::SetKernel(image, filter);
-        // The expiration finder's numeric mask and size (1 without variants) go here with the
-        // expiration decoder.
+        // The expiration finder's size and numeric mask persist across decodes: a plain decode
+        // resets the size an image pass may have left.
+        if (expiration != nullptr) {
+            expiration->SetImageVariant(1, true);
+            expiration->SetPlainDecode();
+        }
         r = DecodeInRoi(roi.width, roi.height);
     }
     result.header.StopTimer();
@@ -337,6 +345,9 @@ int32_t OcrMulti::DecodeWithImageVariants(const uint8_t* roi, int32_t width, int
             SmallKernel::MakePoint(element);
         } else {
             SmallKernel::MakeShape(kSizes[pass], 0, 2, element);
+        }
+        if (expiration != nullptr) {
+            expiration->SetImageVariant(kSizes[pass], pass != 1);
         }
         FilteredImage::Init(image, roi, stride, height, width);
         FilteredImage::SetKernel(image, element);
@@ -403,8 +414,9 @@ OcrFormatSet* OcrMulti::GetKindFormatSet() const
         return &menu->generic.formatSet;
     case kKindExternal:
         return externalFormats;
+    case kKindExpiration:
+        return expiration != nullptr ? &expiration->formats : nullptr;
     default:
-        // The expiration decoder's own format set comes with that decoder.
         return nullptr;
     }
 }

@@ -21,6 +21,7 @@ namespace Velmora::Ocr {
 
 class OcrLineFinder;
 class OcrDecoderGeneric;
+class OcrDecoderExpiration;
 class OcrFormatSet;
 
 // The search quad of area n of the areas over an image (region of interest) of w x h pixels.
@@ -28,10 +29,10 @@ Quad GetSearchQuad(const OcrSearchAreas& areas, int32_t width, int32_t height, i
 
 class OcrMulti {
 public:
-    // The decoders of the expiration and voucher kinds are held through the decoder interface;
-    // either may be missing, and a kind whose decoder is missing reads nothing.
+    // Any decoder may be missing; a kind whose decoder is missing reads nothing. The engine
+    // hands its medicine finder to the expiration decoder.
     OcrMulti(Menu::OcrMultiMenu* menu, OcrLineFinder* lineFinder, OcrDecoderGeneric* generic,
-             OcrDecoder* expiration, OcrDecoder* voucher);
+             OcrDecoderExpiration* expiration, OcrDecoder* voucher);
     OcrMulti(const OcrMulti&) = delete;
     OcrMulti& operator=(const OcrMulti&) = delete;
 
@@ -57,7 +58,7 @@ public:
     Menu::OcrMultiMenu* menu;
     OcrLineFinder* lineFinder;
     OcrDecoderGeneric* generic;
-    OcrDecoder* expiration;
+    OcrDecoderExpiration* expiration;
     OcrDecoder* voucher;
     OcrDecoder* current = nullptr;
     OcrFormatSet* externalFormats = nullptr;

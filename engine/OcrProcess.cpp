@@ -36,7 +36,8 @@ OcrProcess::OcrProcess()
       currentError(&errors[0]),
       outlineFinder(&lineFinder),
       generic(&fourierFont, &matrixFont, &outlineFinder, &lineFinder, &menu.generic),
-      engine(&menu, &lineFinder, &generic, nullptr, nullptr) {}
+      expiration(&matrixFont, &menu.expiration, &outlineFinder, &dotFinder),
+      engine(&menu, &lineFinder, &generic, &expiration, nullptr) {}
 
 OcrProcess::SerialPortCleanup::~SerialPortCleanup() { CloseSerialPort(); }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "base/OcrError.h"
+#include "decoders/OcrDecoderExpiration.h"
 #include "decoders/OcrDecoderGeneric.h"
 #include "engine/OcrMulti.h"
 #include "finders/OcrFinderDot.h"
@@ -53,10 +54,12 @@ struct OcrProcess {
     OcrFourierFont fourierFont;
     //    The generic pair over both fonts, the outline and line finders and the generic record:
     OcrDecoderGeneric generic;
-    //    The expiration decoder (the matrix-pattern font, the expiration record, the outline and
-    //    dot finders) and the voucher decoder (the outline and dot finders, the matrix-pattern
-    //    font) stand here once they are built; until then the engine holds none and their kinds
-    //    fail their initialisation.
+    //    The expiration decoder over the matrix-pattern font, the expiration record, the outline
+    //    and dot finders:
+    OcrDecoderExpiration expiration;
+    //    The voucher decoder (the outline and dot finders, the matrix-pattern font) stands here
+    //    once it is built; until then the engine holds none and its kinds fail their
+    //    initialisation.
     //    Last the engine, over the menu, the line finder and the decoders:
     OcrMulti engine;
 

@@ -16,15 +16,14 @@ using Velmora::Ocr::Testing::ScriptedDecoder;
 
 namespace {
 
-// An engine over a fresh menu with scripted expiration and voucher decoders and no generic pair.
+// An engine over a fresh menu with a scripted voucher decoder and no other decoder.
 struct Engine {
     std::unique_ptr<Velmora::Menu::OcrMultiMenu> menu = std::make_unique<Velmora::Menu::OcrMultiMenu>();
-    ScriptedDecoder expiration;
     ScriptedDecoder voucher;
     std::unique_ptr<OcrMulti> engine;
     std::vector<uint8_t> pixels;
 
-    Engine() : engine(std::make_unique<OcrMulti>(menu.get(), nullptr, nullptr, &expiration, &voucher))
+    Engine() : engine(std::make_unique<OcrMulti>(menu.get(), nullptr, nullptr, nullptr, &voucher))
     {
         menu->common.decoderKind = 1;
         menu->voucher.batchEnabled = false;
@@ -235,7 +234,6 @@ TEST(Engine, InitialisationFallsBackFromTheCustomLists)
         e.menu->voucher.algorithm = 0;
         EXPECT_EQ(e.engine->Initialize(folder.c_str()), 0);
         EXPECT_EQ(e.voucher.loadedFonts, (std::vector<std::string>{"digit.xml"}));
-        EXPECT_TRUE(e.expiration.loadedFonts.empty());
     }
     {
         Engine e;  // the custom lists when they are there, both of them
@@ -247,10 +245,10 @@ TEST(Engine, InitialisationFallsBackFromTheCustomLists)
         std::filesystem::remove(folder + "/custom_fourier_ocr_files.txt");
     }
     {
-        Engine e;  // the expiration kind's list goes to the expiration decoder
+        Engine e;  // the expiration kind's list goes to the expiration decoder, missing here
         e.menu->common.decoderKind = 0;
-        EXPECT_EQ(e.engine->Initialize(folder.c_str()), 0);
-        EXPECT_EQ(e.expiration.loadedFonts, (std::vector<std::string>{"expiration.xml"}));
+        EXPECT_EQ(e.engine->Initialize(folder.c_str()), 1);
+        EXPECT_TRUE(e.voucher.loadedFonts.empty());
     }
     {
         Engine e;  // a decoder that refuses every list fails the initialisation
