@@ -189,6 +189,68 @@ protected:
 
 }  // namespace
 
+// The value of one key=value field of a manifest's info column, or -1.
+int32_t InfoValue(const std::string& info, const std::string& key)
+{
+    const std::string k = key + "=";
+    size_t at = info.find(k);
+    while (at != std::string::npos && at > 0 && info[at - 1] != ';') {
+        at = info.find(k, at + 1);
+    }
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + k.size());
+}
+
+// The answer of a date label at the default settings: ISO 8601, without the day when it has none.
+std::string IsoDate(const Label& l)
+{
+    char text[48];
+    const int32_t day = InfoValue(l.info, "day");
+    if (day > 0) {
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", InfoValue(l.info, "year"), InfoValue(l.info, "month"), day);
+    } else {
+        std::snprintf(text, sizeof text, "%04d-%02d", InfoValue(l.info, "year"), InfoValue(l.info, "month"));
+    }
+    return text;
+}
+
+// Run first: until the first command string the records hold their load-time values, which the
+// menus replace; a host may read with those values and the setters only.
+TEST(MireldaRecordDefaults, TheSampleLabelsDate)
+{
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderExpiration")();
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    EXPECT_EQ(Decode(VMR_SAMPLE_LABEL), "2027-12-31");
+}
+
+// Clean date labels at the record defaults (no command string yet) (year, month, day order; every separator): the
+// share read is printed and may not fall below the figure recorded here.
+TEST(MireldaRecordDefaults, CleanDatesInTheDefaultOrder)
+{
+    std::vector<Label> labels;
+    for (const Label& l : Labels("clean")) {
+        if (l.kind == "expiration" && l.info.find("order=ymd") != std::string::npos && InfoValue(l.info, "yeardigits") == 4) {
+            labels.push_back(l);
+        }
+    }
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderExpiration")();
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    int32_t read = 0;
+    for (const Label& l : labels) {
+        const std::string answer = Decode(l.file);
+        if (answer == IsoDate(l)) {
+            ++read;
+        } else {
+            std::printf("  %s (%s): %s\n", l.file.c_str(), l.text.c_str(), answer.c_str());
+        }
+    }
+    const double accuracy = static_cast<double>(read) / static_cast<double>(labels.size());
+    std::printf("clean expiration, default order: %d of %zu read (%.2f)\n", read, labels.size(), accuracy);
+    EXPECT_GE(accuracy + 1e-9, 0.60);
+}
+
 TEST(MireldaInitialisation, AFolderWithoutListsFailsUnderEveryName)
 {
     for (const char* name : {"VmrOcr_Initialize", "VmrOcrInitialize", "VmrOcrInitializeDrissel"}) {
