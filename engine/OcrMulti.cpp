@@ -2,6 +2,7 @@
 
 #include "decoders/OcrDecoderExpiration.h"
 #include "decoders/OcrDecoderGeneric.h"
+#include "decoders/OcrDecoderVoucher.h"
 #include "geometry/Kernel.h"
 #include "menu/OcrMultiMenu.h"
 #include "rows/OcrLineFinder.h"
@@ -73,12 +74,13 @@ Quad GetSearchQuad(const OcrSearchAreas& areas, int32_t width, int32_t height, i
  * OcrMulti: takes the process-wide objects built before it.
  */
 OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrDecoderGeneric* genericIn,
-                   OcrDecoderExpiration* expirationIn, OcrDecoder* voucherIn)
+                   OcrDecoderExpiration* expirationIn, OcrDecoderVoucher* voucherIn)
     : menu(menuIn),
       lineFinder(lineFinderIn),
       generic(genericIn),
       expiration(expirationIn),
       voucher(voucherIn),
+      voucherSettings(voucherIn),
       medicineFinder(&secondScan, &medicineGlyph),
       rowsReader(&menuIn->groups)
 {
@@ -593,10 +595,31 @@ void OcrMulti::ApplySettings()
  */
 void OcrMulti::ConfigureVoucherDecoder()
 {
-    if (voucher == nullptr) {
+    OcrDecoderVoucher* v = voucherSettings;
+    if (v == nullptr) {
         return;
     }
-    // The kind's configuration calls come with the voucher decoder.
+    switch (menu->common.decoderKind) {
+    case kKindRows:
+        v->severalRows = true;
+        v->ConfigureRows(menu->rows);
+        break;
+    case kKindExternal:
+        // No external format set is ever given: the decoder keeps its last configuration.
+        break;
+    case kKindMyNumber:
+        v->severalRows = false;
+        v->ConfigureMyNumber(menu->myNumber);
+        break;
+    case kKindMrz:
+        v->severalRows = true;
+        v->ConfigureMrz(menu->mrz);
+        break;
+    default:
+        v->severalRows = false;
+        v->ConfigureVoucher(menu->voucher);
+        break;
+    }
 }
 
 /*
@@ -612,7 +635,9 @@ void OcrMulti::RefreshOutputError()
     menu->rows.outputError = on;
     menu->myNumber.outputError = on;
     menu->mrz.outputError = on;
-    ConfigureVoucherDecoder();
+    if (voucherSettings != nullptr) {
+        voucherSettings->SetOutputError(on);
+    }
 }
 
 }  // namespace Velmora::Ocr

@@ -22,6 +22,7 @@ namespace Velmora::Ocr {
 class OcrLineFinder;
 class OcrDecoderGeneric;
 class OcrDecoderExpiration;
+class OcrDecoderVoucher;
 class OcrFormatSet;
 
 // The search quad of area n of the areas over an image (region of interest) of w x h pixels.
@@ -32,7 +33,7 @@ public:
     // Any decoder may be missing; a kind whose decoder is missing reads nothing. The engine
     // hands its medicine finder to the expiration decoder.
     OcrMulti(Menu::OcrMultiMenu* menu, OcrLineFinder* lineFinder, OcrDecoderGeneric* generic,
-             OcrDecoderExpiration* expiration, OcrDecoder* voucher);
+             OcrDecoderExpiration* expiration, OcrDecoderVoucher* voucher);
     OcrMulti(const OcrMulti&) = delete;
     OcrMulti& operator=(const OcrMulti&) = delete;
 
@@ -59,7 +60,8 @@ public:
     OcrLineFinder* lineFinder;
     OcrDecoderGeneric* generic;
     OcrDecoderExpiration* expiration;
-    OcrDecoder* voucher;
+    OcrDecoder* voucher;                 // the voucher decoder, as the decode drives it
+    OcrDecoderVoucher* voucherSettings;  // the same decoder, as the settings configure it
     OcrDecoder* current = nullptr;
     OcrFormatSet* externalFormats = nullptr;
     OcrMatrixPattern medicineGlyph;

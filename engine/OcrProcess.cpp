@@ -37,7 +37,8 @@ OcrProcess::OcrProcess()
       outlineFinder(&lineFinder),
       generic(&fourierFont, &matrixFont, &outlineFinder, &lineFinder, &menu.generic),
       expiration(&matrixFont, &menu.expiration, &outlineFinder, &dotFinder),
-      engine(&menu, &lineFinder, &generic, &expiration, nullptr) {}
+      voucher(&outlineFinder, &dotFinder, &matrixFont),
+      engine(&menu, &lineFinder, &generic, &expiration, &voucher) {}
 
 OcrProcess::SerialPortCleanup::~SerialPortCleanup() { CloseSerialPort(); }
 

@@ -16,6 +16,7 @@
 #include "base/OcrError.h"
 #include "decoders/OcrDecoderExpiration.h"
 #include "decoders/OcrDecoderGeneric.h"
+#include "decoders/OcrDecoderVoucher.h"
 #include "engine/OcrMulti.h"
 #include "finders/OcrFinderDot.h"
 #include "finders/OcrFinderOutline.h"
@@ -57,9 +58,8 @@ struct OcrProcess {
     //    The expiration decoder over the matrix-pattern font, the expiration record, the outline
     //    and dot finders:
     OcrDecoderExpiration expiration;
-    //    The voucher decoder (the outline and dot finders, the matrix-pattern font) stands here
-    //    once it is built; until then the engine holds none and its kinds fail their
-    //    initialisation.
+    //    The voucher decoder over the outline and dot finders and the matrix-pattern font:
+    OcrDecoderVoucher voucher;
     //    Last the engine, over the menu, the line finder and the decoders:
     OcrMulti engine;
 

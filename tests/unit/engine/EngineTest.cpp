@@ -23,8 +23,9 @@ struct Engine {
     std::unique_ptr<OcrMulti> engine;
     std::vector<uint8_t> pixels;
 
-    Engine() : engine(std::make_unique<OcrMulti>(menu.get(), nullptr, nullptr, nullptr, &voucher))
+    Engine() : engine(std::make_unique<OcrMulti>(menu.get(), nullptr, nullptr, nullptr, nullptr))
     {
+        engine->voucher = &voucher;
         menu->common.decoderKind = 1;
         menu->voucher.batchEnabled = false;
     }
