@@ -469,3 +469,77 @@ TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
         EXPECT_GE(accuracy + 1e-9, f.recorded) << f.kind;
     }
 }
+
+// The kinds read after a command string that selects them: the share of clean labels read is
+// printed and may not fall below the figure recorded here, which may only rise.
+TEST_F(MireldaEngine, CleanLabelsOfTheRowKinds)
+{
+    struct Kind {
+        const char* kind;
+        const char* setup;
+        double recorded;
+    };
+    const Kind kinds[] = {
+        {"voucher", "OCRALLDCD1", 0.25},
+        {"mynumber", "OCRALLDCD5", 0.50},
+        {"mrz", "OCRALLDCD6", 1.00},
+        {"rows", "OCRALLDCD3", 0.00},
+    };
+    for (const Kind& k : kinds) {
+        const auto labels = Of("clean", k.kind);
+        if (labels.empty()) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        ASSERT_EQ(Command(k.setup), 0) << k.setup;
+        ASSERT_EQ(Initialise(DataDir()), 0) << k.kind << ": " << Message();
+        int32_t read = 0;
+        for (const Label& l : labels) {
+            // Rows are joined by ","; the My Number's groups by one space.
+            std::string expected;
+            for (char c : l.text) {
+                const char e = c == '|' ? ',' : c;
+                if (!(e == ' ' && !expected.empty() && expected.back() == ' ')) {
+                    expected += e;
+                }
+            }
+            const std::string answer = Decode(l.file);
+            if (answer == expected) {
+                ++read;
+            } else {
+                std::printf("  %s: %s\n", l.file.c_str(), answer.c_str());
+            }
+        }
+        const double accuracy = static_cast<double>(read) / static_cast<double>(labels.size());
+        std::printf("clean %s: %d of %zu read (%.2f)\n", k.kind, read, labels.size(), accuracy);
+        EXPECT_GE(accuracy + 1e-9, k.recorded) << k.kind;
+    }
+}
+
+// The zone's three answer forms: the lines joined by ",", CSV, and the travel-document element,
+// which is longer than a plain answer's 255 characters.
+TEST_F(MireldaEngine, MrzAnswerForms)
+{
+    const auto labels = Of("clean", "mrz");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    ASSERT_EQ(Command("OCRALLDCD6"), 0);
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    for (const Label& l : labels) {
+        ASSERT_EQ(Command("OCRALLDCD6;OCRMRZOPT1"), 0);
+        const std::string csv = Decode(l.file);
+        const bool known = csv.rfind("MRP,", 0) == 0 || csv.rfind("MRTD1,", 0) == 0 || csv.rfind("MRTD2,", 0) == 0;
+        EXPECT_TRUE(known) << l.file << ": " << csv;
+        ASSERT_EQ(Command("OCRALLDCD6;OCRMRZOPT2"), 0);
+        int32_t n = 0;
+        const std::string xml = Decode(l.file, 2048, &n);
+        EXPECT_EQ(xml.rfind("<TravelDocument>", 0), 0u) << l.file << ": " << xml;
+        EXPECT_GT(n, 255);
+        // Escaped into the Result block.
+        vmrtest::MireldaExport<SwitchFn>("VmrOcr_EnableOutputError")(true);
+        const std::string block = Decode(l.file, 8192);
+        EXPECT_NE(block.find("<Data>&lt;TravelDocument&gt;"), std::string::npos) << block;
+        vmrtest::MireldaExport<SwitchFn>("VmrOcr_EnableOutputError")(false);
+    }
+    ASSERT_EQ(Command("OCRMRZOPT0;OCRALLDCD2"), 0);
+}
