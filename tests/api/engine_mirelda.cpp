@@ -251,6 +251,30 @@ TEST(MireldaRecordDefaults, CleanDatesInTheDefaultOrder)
     EXPECT_GE(accuracy + 1e-9, 0.60);
 }
 
+// A host that selects the voucher kind and never sends a command string: the initialisation
+// hands the voucher decoder the record, whose length limits are the menu's 5 to 50.
+TEST(MireldaRecordDefaults, VouchersWithSettersOnly)
+{
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderVoucher")();
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    int32_t read = 0;
+    int32_t all = 0;
+    for (const Label& l : Labels("clean")) {
+        if (l.kind != "voucher") {
+            continue;
+        }
+        ++all;
+        const std::string answer = Decode(l.file);
+        read += answer == l.text ? 1 : 0;
+        std::printf("  %s: %s\n", l.file.c_str(), answer.c_str());
+    }
+    if (all == 0) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    std::printf("clean voucher, setters only: %d of %d read\n", read, all);
+    EXPECT_GE(read, 1);
+}
+
 TEST(MireldaInitialisation, AFolderWithoutListsFailsUnderEveryName)
 {
     for (const char* name : {"VmrOcr_Initialize", "VmrOcrInitialize", "VmrOcrInitializeDrissel"}) {
