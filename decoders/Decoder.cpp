@@ -229,7 +229,5 @@ int32_t CappedCharCount(const OcrCountOptions& options, const OcrFormatSet* form
     return n > 50 ? 50 : static_cast<int32_t>(n);
 }
 
-// DotCellSize is defined once, with the dot finder (finders/OcrFinderDot.cpp).
-
 }  // namespace Ocr
 }  // namespace Velmora

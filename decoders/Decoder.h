@@ -159,8 +159,6 @@ int32_t CharIndexAtPoint(const OcrFinder& finder, Point pixel);
 // The row length a finder searches for: the longest format row or the fixed count, plus extra,
 // at most 50.
 int32_t CappedCharCount(const OcrCountOptions& options, const OcrFormatSet* formats);
-// Dot cell size for a character height: 4, 6, 8, or -1 when too tall.
-int32_t DotCellSize(int32_t charHeight);
 
 }  // namespace Ocr
 }  // namespace Velmora
