@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/OcrProcess.h"
 #include "engine/ProcessMenu.h"
 #include "platform/Export.h"
 
@@ -56,18 +57,21 @@ VMR_EXPORT void VMR_CALL VmrOcr_SetDecoderGeneric(void)
 }
 
 /*
- * VmrOcr_EnableOutputError: answers become Result blocks while on. The next successful command
- * string rewrites the switch from the debug menu. Returns the value written.
+ * VmrOcr_EnableOutputError: answers become Result blocks while on; every kind's record and the
+ * voucher decoder take the switch at once. The next successful command string rewrites the
+ * switch from the debug menu. Returns the value written.
  */
 VMR_EXPORT int32_t VMR_CALL VmrOcr_EnableOutputError(bool on)
 {
     ProcessMenu().common.enableOutputError = on;
+    Velmora::Ocr::Process().engine.RefreshOutputError();
     return Flag(on);
 }
 
 /*
  * VmrOcr_ExecuteCommand: runs a menu command string (commands separated by ";", a final "."
- * writes back the sets it delivered), then applies every menu to the settings records.
+ * writes back the sets it delivered), then applies every menu to the settings records and hands
+ * the voucher decoder the record of the current kind.
  * Returns 0, or -1 when a command is refused or a write-back fails; then nothing is applied,
  * although the commands before the refused one stay in the menus. A null or empty string is
  * refused. The current error is never changed.
@@ -82,7 +86,7 @@ VMR_EXPORT int32_t VMR_CALL VmrOcr_ExecuteCommand(const char* command)
             return -1;
         if (menu.Execute(command, static_cast<int32_t>(length), nullptr))
             return -1;
-        menu.ApplyAll();
+        Velmora::Ocr::Process().engine.ApplySettings();
         return 0;
     } catch (...) {
         return -1;

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "base/BoundedText.h"
+#include "base/BitmapImage.h"
 #include "engine/OcrProcess.h"
+#include "engine/ProcessMenu.h"
 #include "text/SerialNumberCheck.h"
 #include "base/SoftwareIdentity.h"
 #include "platform/Export.h"
@@ -23,12 +25,49 @@ bool RefusedBeforeInitialisation() {
     return true;
 }
 
-// The decode calls once initialised: the current error is reset, then the engine's decode road
-// continues here; without it nothing can be read.
-int32_t DecodeAfterInitialisation() {
+// The answer of a decode that read: copied with its NUL when the buffer holds both, else -1 with
+// code -8 and the buffer untouched.
+int32_t CopyAnswer(char* answer, int32_t size) {
+    const OcrResultText& result = Process().engine.result;
+    const int32_t n = result.Length();
+    if (answer == nullptr || size <= n) {
+        SetCurrentError(OcrErrorCode::kAnswerTooSmall);
+        return -1;
+    }
+    for (int32_t i = 0; i < n; ++i) answer[i] = result.CharAt(i);
+    answer[n] = '\0';
+    return n;
+}
+
+// The decode exports read the whole image.
+void UseWholeImage() {
+    Menu::OcrImageSetting& image = ProcessMenu().image;
+    image.roiHorizontal = 0;
+    image.roiVertical = 0;
+}
+
+// One decode of grey rows; the answer is copied out.
+int32_t DecodeAndCopy(char* answer, int32_t size, const uint8_t* pixels, int32_t width, int32_t height,
+                      int32_t stride) {
+    if (Process().engine.Decode(pixels, width, height, stride) != 0) {
+        SetCurrentError(OcrErrorCode::kPatternMatch);
+        return -1;
+    }
+    return CopyAnswer(answer, size);
+}
+
+// The initialisation behind the three names it is exported under.
+int32_t Initialise(const char* folder) {
+    OcrProcess& process = Process();
+    process.matrixFont.Reset();
+    process.fourierFont.Reset();
     SetCurrentError(OcrErrorCode::kNone);
-    SetCurrentError(OcrErrorCode::kPatternMatch);
-    return -1;
+    if (folder == nullptr || process.engine.Initialize(folder) != 0) {
+        SetCurrentError(OcrErrorCode::kFontFiles);
+        return -1;
+    }
+    process.initialised = 1;
+    return 0;
 }
 
 // Leaves the empty text in a buffer that has room for one.
@@ -110,11 +149,17 @@ VMR_EXPORT void VMR_CALL VmrOcrSetSerialNumberOutput(int32_t mode) {
  * failure.
  */
 VMR_EXPORT int32_t VMR_CALL VmrOcrDecode(char* answer, int32_t size, const char* path) {
-    (void)answer;
-    (void)size;
-    (void)path;
     if (RefusedBeforeInitialisation()) return -1;
-    return DecodeAfterInitialisation();
+    SetCurrentError(OcrErrorCode::kNone);
+    UseWholeImage();
+    OcrMulti& engine = Process().engine;
+    if (path == nullptr || LoadBitmapFile(engine.imageBuffer, path) != 0 || engine.imageBuffer.biWidth <= 0) {
+        SetCurrentError(OcrErrorCode::kPatternMatch);
+        return -1;
+    }
+    const int32_t width = engine.imageBuffer.biWidth;
+    const int32_t height = static_cast<int32_t>(engine.imageBuffer.pixels.size() / static_cast<size_t>(width));
+    return DecodeAndCopy(answer, size, engine.imageBuffer.pixels.data(), width, height, width);
 }
 
 /*
@@ -124,14 +169,15 @@ VMR_EXPORT int32_t VMR_CALL VmrOcrDecode(char* answer, int32_t size, const char*
  */
 VMR_EXPORT int32_t VMR_CALL VmrOcrDecodeBw(char* answer, int32_t size, const uint8_t* pixels, int32_t width,
                                            int32_t height, int32_t stride) {
-    (void)answer;
-    (void)size;
-    (void)pixels;
-    (void)width;
-    (void)height;
-    (void)stride;
     if (RefusedBeforeInitialisation()) return -1;
-    return DecodeAfterInitialisation();
+    SetCurrentError(OcrErrorCode::kNone);
+    UseWholeImage();
+    // Rows are read up to (height - 1) * stride + width bytes in: refuse what cannot describe one.
+    if (pixels == nullptr || width < 1 || height < 1 || stride < width) {
+        SetCurrentError(OcrErrorCode::kPatternMatch);
+        return -1;
+    }
+    return DecodeAndCopy(answer, size, pixels, width, height, stride);
 }
 
 /*
@@ -143,17 +189,45 @@ VMR_EXPORT int32_t VMR_CALL VmrOcrDecodeBw(char* answer, int32_t size, const uin
  */
 VMR_EXPORT int32_t VMR_CALL VmrOcrVerify(char* serial, int32_t expectedLength, int32_t capacityLimit,
                                          const char* path) {
-    (void)serial;
-    (void)capacityLimit;
-    (void)path;
     if (RefusedBeforeInitialisation()) return -1;
     SetCurrentError(OcrErrorCode::kNone);
     if (expectedLength < 1) {
         SetCurrentError(OcrErrorCode::kDecodeCharacters);
         return -1;
     }
-    // The engine's read of the BMP file continues here, followed by CompareSerialNumber with the
-    // serial-number output mode; without the engine every read fails.
-    SetCurrentError(OcrErrorCode::kVerification);
-    return Process().passThrough != 0 ? expectedLength : -1;
+    OcrProcess& process = Process();
+    const OcrResultText& result = process.engine.result;
+    if (path == nullptr || process.engine.DecodeImageFile(path) != 0 || capacityLimit <= result.Length()) {
+        SetCurrentError(OcrErrorCode::kVerification);
+        return process.passThrough != 0 ? expectedLength : -1;
+    }
+    // The composed answer (header or Result block included when on), as the host receives it.
+    char read[OcrResultText::kAnswerSize];
+    const int32_t n = result.Length();
+    for (int32_t i = 0; i < n; ++i) read[i] = result.CharAt(i);
+    read[n] = '\0';
+    if (serial == nullptr) {
+        SetCurrentError(OcrErrorCode::kVerification);
+        return -1;
+    }
+    const int32_t r = CompareSerialNumber(read, n, serial, expectedLength, process.serialNumberOutput);
+    if (r < 0) SetCurrentError(OcrErrorCode::kVerification);
+    return r;
 }
+
+/*
+ * VmrOcr_Initialize (folder): empties both fonts and loads the OCR list files of the current
+ * decoder kind from the folder. 0, or -1 with code -2 when no list could be loaded. A failure
+ * after an earlier success leaves decoding allowed with what is loaded.
+ */
+VMR_EXPORT int32_t VMR_CALL VmrOcr_Initialize(const char* folder) { return Initialise(folder); }
+
+/*
+ * VmrOcrInitialize (folder): VmrOcr_Initialize under its short name.
+ */
+VMR_EXPORT int32_t VMR_CALL VmrOcrInitialize(const char* folder) { return Initialise(folder); }
+
+/*
+ * VmrOcrInitializeDrissel (folder): VmrOcr_Initialize under its older name.
+ */
+VMR_EXPORT int32_t VMR_CALL VmrOcrInitializeDrissel(const char* folder) { return Initialise(folder); }

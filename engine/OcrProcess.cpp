@@ -15,7 +15,7 @@ OcrProcess process;
 
 /*
  * OcrProcess: builds the error records, then the flags, then every process-wide object in
- * declaration order. No step reads a file or can fail.
+ * declaration order, each given the objects before it. No step reads a file or can fail.
  */
 OcrProcess::OcrProcess()
     : errors{
@@ -33,7 +33,12 @@ OcrProcess::OcrProcess()
           {-11, "Please carry out VmrOcrInitialize successfully."},
           {-12, "Failed in verification of serial numbers."},
       },
-      currentError(&errors[0]) {}
+      currentError(&errors[0]),
+      outlineFinder(&lineFinder),
+      generic(&fourierFont, &matrixFont, &outlineFinder, &lineFinder, &menu.generic),
+      expiration(&matrixFont, &menu.expiration, &outlineFinder, &dotFinder),
+      voucher(&outlineFinder, &dotFinder, &matrixFont),
+      engine(&menu, &lineFinder, &generic, &expiration, &voucher) {}
 
 OcrProcess::SerialPortCleanup::~SerialPortCleanup() { CloseSerialPort(); }
 

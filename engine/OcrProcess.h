@@ -14,7 +14,16 @@
 #include <cstdint>
 
 #include "base/OcrError.h"
+#include "decoders/OcrDecoderExpiration.h"
+#include "decoders/OcrDecoderGeneric.h"
+#include "decoders/OcrDecoderVoucher.h"
+#include "engine/OcrMulti.h"
+#include "finders/OcrFinderDot.h"
+#include "finders/OcrFinderOutline.h"
 #include "menu/OcrMultiMenu.h"
+#include "recognition/OcrFourierFont.h"
+#include "recognition/OcrMatrixPatternFont.h"
+#include "rows/OcrLineFinder.h"
 
 namespace Velmora::Ocr {
 
@@ -33,15 +42,26 @@ struct OcrProcess {
     int32_t serialNumberOutput = 0;  // 0 strict, 1 tolerant, 2 copy-out comparison
     const OcrError* currentError;    // one of `errors`; code 0 at load
 
-    // 2. The process-wide objects, in this order, each added here as its subsystem lands.
-    //    The root settings menu, with every sub-menu and settings record inside it:
+    // 2. The process-wide objects, in this order. The root settings menu, with every sub-menu
+    //    and settings record inside it:
     Menu::OcrMultiMenu menu;
-    //    Still to come: the line finder OcrLineFinder; OcrFinderOutline (the line finder); OcrFinderDot;
-    //    OcrMatrixPatternFont; OcrFourierFont; OcrDecoderGeneric (both fonts, the outline and
-    //    line finders, the menu's generic record); OcrDecoderExpiration (the matrix-pattern font,
-    //    the menu's expiration record, the outline and dot finders); OcrDecoderVoucher (the
-    //    outline and dot finders, the matrix-pattern font); last the engine OcrMulti (the menu,
-    //    the line finder and the three decoders).
+    //    The straight-line finder and the outline finder over it:
+    OcrLineFinder lineFinder;
+    OcrFinderOutline outlineFinder;
+    //    The dot finder, which the expiration and voucher decoders take:
+    OcrFinderDot dotFinder;
+    //    The two fonts, emptied by every initialisation (the matrix-pattern font first):
+    OcrMatrixPatternFont matrixFont;
+    OcrFourierFont fourierFont;
+    //    The generic pair over both fonts, the outline and line finders and the generic record:
+    OcrDecoderGeneric generic;
+    //    The expiration decoder over the matrix-pattern font, the expiration record, the outline
+    //    and dot finders:
+    OcrDecoderExpiration expiration;
+    //    The voucher decoder over the outline and dot finders and the matrix-pattern font:
+    OcrDecoderVoucher voucher;
+    //    Last the engine, over the menu, the line finder and the decoders:
+    OcrMulti engine;
 
     // 3. The serial port, closed at unload before the objects above are destroyed.
     struct SerialPortCleanup {

@@ -6,6 +6,10 @@
 #include "geometry/Point.h"
 #include "geometry/Quad.h"
 
+namespace Velmora::Ocr {
+class OcrDecoder;
+}
+
 namespace Velmora::Menu {
 
 class OcrRowsResult
@@ -30,6 +34,8 @@ public:
     OcrRowsResult();
 
     int32_t AddRow(const Row& row, int32_t key);
+    // The row a decoder has just read (its text, corners, character quads and flags).
+    int32_t AddRow(const Ocr::OcrDecoder& decoder, int32_t key);
 
     char rowTexts[kMaxRows][kTextSize];
     Ocr::Quad charQuads[kMaxRows][kMaxChars];

@@ -17,8 +17,8 @@ struct OcrVoucherSetting
     int32_t charSizeMin = 0;       // CHRSIZEMIN
     int32_t charAngleMax = 0;      // CHRANGLEMAX
     int32_t sevenArmMax = 0;       // CHR7ARMAX; above 0 turns the font's character check on
-    int32_t lengthMin = 0;         // LENMIN
-    int32_t lengthMax = 0;         // LENMAX
+    int32_t lengthMin = 5;         // LENMIN, the menu's default (no length fits 0 to 0)
+    int32_t lengthMax = 50;        // LENMAX, the menu's default
     int32_t checkDigitMode = 0;    // CKDENA
     int32_t checkDigitMod = 0;     // CKDMOD
     int32_t checkDigitPosition = 0;  // CKDPOS

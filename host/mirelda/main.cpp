@@ -3,7 +3,7 @@
 //
 //   mirelda version
 //   mirelda command "<menu commands>"
-//   mirelda decode <font folder> <image.bmp> ["<menu commands>"]
+//   mirelda decode <font folder> <image.bmp>... ["<menu commands>"]
 //   mirelda verify <font folder> <image.bmp> <expected text> ["<menu commands>"]
 //   mirelda capture <port> xenon1900|it4600 <font folder> <image.bmp>
 #include <cstdint>
@@ -28,7 +28,7 @@ int Usage() {
     std::fputs(
         "usage: mirelda version\n"
         "       mirelda command \"<menu commands>\"\n"
-        "       mirelda decode <font folder> <image.bmp> [\"<menu commands>\"]\n"
+        "       mirelda decode <font folder> <image.bmp>... [\"<menu commands>\"]\n"
         "       mirelda verify <font folder> <image.bmp> <expected text> [\"<menu commands>\"]\n"
         "       mirelda capture <port> xenon1900|it4600 <font folder> <image.bmp>\n",
         stderr);
@@ -89,20 +89,40 @@ int Version(Host& host) {
     return 0;
 }
 
+bool IsBitmapName(const char* name) {
+    const size_t n = std::strlen(name);
+    if (n < 4) return false;
+    const char* e = name + n - 4;
+    return e[0] == '.' && (e[1] | 0x20) == 'b' && (e[2] | 0x20) == 'm' && (e[3] | 0x20) == 'p';
+}
+
+// Decodes every image named after the folder; a last argument that names no BMP file is the
+// command string, run before the initialisation (the decoder kind chooses the font lists).
 int Decode(Host& host, int argc, char** argv) {
     if (argc < 4) return Usage();
-    if (argc > 4 && host.Command(argv[4]) != 0) return 1;
-    // Initialisation follows the settings: the decoder kind chooses the font lists.
+    int last = argc - 1;
+    if (argc > 4 && !IsBitmapName(argv[last])) {
+        if (host.Command(argv[last]) != 0) return 1;
+        --last;
+    }
     if (host.Initialize(argv[2]) != 0) {
         // Decoding still runs, so that the library's own refusal is shown.
     }
     auto decode = host.Need<DecodeFn>("VmrOcrDecode");
     if (!decode) return 1;
-    char answer[1024];
-    int32_t n = decode(answer, static_cast<int32_t>(sizeof answer), argv[3]);
-    if (n < 0) return host.ReportError("decoding");
-    std::printf("%s\n", answer);
-    return 0;
+    int failed = 0;
+    for (int i = 3; i <= last; ++i) {
+        static char answer[8192];
+        const int32_t n = decode(answer, static_cast<int32_t>(sizeof answer), argv[i]);
+        if (last > 3) std::printf("%s: ", argv[i]);
+        if (n < 0) {
+            host.ReportError("decoding");
+            failed = 1;
+        } else {
+            std::printf("%s\n", answer);
+        }
+    }
+    return failed;
 }
 
 int Verify(Host& host, int argc, char** argv) {

@@ -36,8 +36,8 @@ TEST_F(SettingsTest, RecordDefaultsHoldUntilTheFirstCommandStringThenTheMenus)
         {FIELD(expiration, inputFormat), 1, 1},
         {FIELD(voucher, enableFontCustom), 1, 0},
         {FIELD(voucher, sevenArmMax), 0, 500},
-        {FIELD(voucher, lengthMin), 0, 5},
-        {FIELD(voucher, lengthMax), 0, 50},
+        {FIELD(voucher, lengthMin), 5, 5},  // the menu's limits from load on: 0 to 0 fits no row
+        {FIELD(voucher, lengthMax), 50, 50},
         {FIELD(voucher, timeout), 0, 2000},
         {FIELD(voucher, delimiterKind), 4, 4},
         {FIELD(generic, delimiterKind), 3, 3},

@@ -213,7 +213,7 @@ TEST(MenuTables, VoucherMenu)
         {"OCRVCHCHR7ARMAX1001", -1, FIELD(voucher, sevenArmMax), 0},
         {"OCRVCHLENMIN3", 0, FIELD(voucher, lengthMin), 3},
         {"OCRVCHLENMAX40", 0, FIELD(voucher, lengthMax), 40},
-        {"OCRVCHLENMAX51", -1, FIELD(voucher, lengthMax), 0},
+        {"OCRVCHLENMAX51", -1, FIELD(voucher, lengthMax), 50},
         {"OCRVCHCKDENA2", 0, FIELD(voucher, checkDigitMode), 2},
         {"OCRVCHCKDMOD1", 0, FIELD(voucher, checkDigitMod), 1},
         {"OCRVCHCKDPOS1", 0, FIELD(voucher, checkDigitPosition), 1},

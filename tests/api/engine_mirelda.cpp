@@ -1,0 +1,569 @@
+// Labels read end to end through the exports, as a host reads them: initialisation from the data
+// folder, decoding BMP files and grey buffers, verification, and the answer forms and codes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "api/ApiLoader.h"
+
+namespace {
+
+using CodeFn = int32_t(VMR_CALL*)(void);
+using TextFn = int32_t(VMR_CALL*)(char*, int32_t);
+using InitFn = int32_t(VMR_CALL*)(const char*);
+using CommandFn = int32_t(VMR_CALL*)(const char*);
+using SwitchFn = int32_t(VMR_CALL*)(bool);
+using ModeFn = void(VMR_CALL*)(int32_t);
+using VoidFn = void(VMR_CALL*)(void);
+using DecodeFn = int32_t(VMR_CALL*)(char*, int32_t, const char*);
+using DecodeBwFn = int32_t(VMR_CALL*)(char*, int32_t, const uint8_t*, int32_t, int32_t, int32_t);
+using VerifyFn = int32_t(VMR_CALL*)(char*, int32_t, int32_t, const char*);
+
+int32_t Code() { return vmrtest::MireldaExport<CodeFn>("VmrOcrErrorCode")(); }
+
+std::string Message()
+{
+    char buf[128];
+    const int32_t n = vmrtest::MireldaExport<TextFn>("VmrOcrErrorMessage")(buf, sizeof buf);
+    return n < 0 ? std::string("<none>") : std::string(buf, static_cast<size_t>(n));
+}
+
+int32_t Command(const char* text) { return vmrtest::MireldaExport<CommandFn>("VmrOcr_ExecuteCommand")(text); }
+
+int32_t Initialise(const char* folder, const char* name = "VmrOcr_Initialize")
+{
+    return vmrtest::MireldaExport<InitFn>(name)(folder);
+}
+
+// The grey rows of an 8-bit BMP file (top row first), or empty.
+struct Grey {
+    std::vector<uint8_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+uint32_t Le32(const std::string& s, size_t at)
+{
+    return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
+}
+
+Grey ReadGrey(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string s = ss.str();
+    Grey g;
+    if (s.size() < 54 || s[0] != 'B' || s[1] != 'M' || s[28] != 8) {
+        return g;
+    }
+    const uint32_t offset = Le32(s, 10);
+    const int32_t w = static_cast<int32_t>(Le32(s, 18));
+    int32_t h = static_cast<int32_t>(Le32(s, 22));
+    const bool bottomUp = h > 0;
+    h = h < 0 ? -h : h;
+    const size_t rowBytes = (static_cast<size_t>(w) + 3) / 4 * 4;
+    if (s.size() < offset + rowBytes * static_cast<size_t>(h)) {
+        return g;
+    }
+    // The palette maps each index to its grey (labels use a grey ramp, but read it anyway).
+    g.width = w;
+    g.height = h;
+    g.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int32_t y = 0; y < h; ++y) {
+        const size_t row = offset + rowBytes * static_cast<size_t>(bottomUp ? h - 1 - y : y);
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t index = static_cast<uint8_t>(s[row + static_cast<size_t>(x)]);
+            g.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                static_cast<uint8_t>(s[54 + 4 * static_cast<size_t>(index)]);
+        }
+    }
+    return g;
+}
+
+struct Label {
+    std::string file;
+    std::string kind;
+    std::string text;
+    std::string info;
+};
+
+// The labels of one labelgen set, made once per run into the work folder.
+const std::vector<Label>& Labels(const char* set)
+{
+    static std::map<std::string, std::vector<Label>> made;
+    auto it = made.find(set);
+    if (it != made.end()) {
+        return it->second;
+    }
+    std::vector<Label>& labels = made[set];
+#ifdef VMR_LABELGEN
+    const std::string folder = std::string("labels_") + set;
+    const std::string command = std::string("mkdir -p ") + folder + " && \"" VMR_LABELGEN "\" " + folder + " " + set +
+                                " > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        return labels;
+    }
+    std::ifstream tsv(folder + "/labels.tsv");
+    std::string line;
+    while (std::getline(tsv, line)) {
+        std::stringstream fields(line);
+        Label l;
+        std::string w, h;
+        std::getline(fields, l.file, '\t');
+        std::getline(fields, l.kind, '\t');
+        std::getline(fields, w, '\t');
+        std::getline(fields, h, '\t');
+        std::getline(fields, l.text, '\t');
+        std::getline(fields, l.info, '\t');
+        l.file = folder + "/" + l.file + ".bmp";
+        labels.push_back(l);
+    }
+#endif
+    return labels;
+}
+
+std::string Decode(const std::string& path, int32_t size = 2048, int32_t* result = nullptr)
+{
+    std::vector<char> answer(static_cast<size_t>(size > 0 ? size : 1), '\0');
+    const int32_t n = vmrtest::MireldaExport<DecodeFn>("VmrOcrDecode")(answer.data(), size, path.c_str());
+    if (result != nullptr) {
+        *result = n;
+    }
+    return n < 0 ? std::string("<") + std::to_string(Code()) + ">" : std::string(answer.data(), static_cast<size_t>(n));
+}
+
+// A copy of the generated data folder in the work folder: a command string ending in "." may
+// write format files back into the folder the lists were read from.
+const char* DataDir()
+{
+    static std::string folder;
+    if (folder.empty()) {
+        std::error_code e;
+        std::filesystem::remove_all("data", e);
+        std::filesystem::copy(VMR_DATA_DIR, "data", std::filesystem::copy_options::recursive, e);
+        folder = e ? std::string("data-copy-failed") : std::string("data");
+    }
+    return folder.c_str();
+}
+
+// Initialised for the generic kind from the data folder.
+class MireldaEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Command("OCRALLDCD2"), 0);
+        ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+        ASSERT_EQ(Code(), 0);
+    }
+    void TearDown() override
+    {
+        vmrtest::MireldaExport<SwitchFn>("VmrOcr_EnableOutputError")(false);
+        vmrtest::MireldaExport<SwitchFn>("VmrEnablePassThrough")(false);
+        vmrtest::MireldaExport<ModeFn>("VmrOcrSetSerialNumberOutput")(0);
+        Command("OCRDBGHDRENA0;OCRALLDCD2");
+    }
+
+    std::vector<Label> Of(const char* set, const char* kind)
+    {
+        std::vector<Label> out;
+        for (const Label& l : Labels(set)) {
+            if (l.kind == kind) {
+                out.push_back(l);
+            }
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+// The value of one key=value field of a manifest's info column, or -1.
+int32_t InfoValue(const std::string& info, const std::string& key)
+{
+    const std::string k = key + "=";
+    size_t at = info.find(k);
+    while (at != std::string::npos && at > 0 && info[at - 1] != ';') {
+        at = info.find(k, at + 1);
+    }
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + k.size());
+}
+
+// The answer of a date label at the default settings: ISO 8601, without the day when it has none.
+std::string IsoDate(const Label& l)
+{
+    char text[48];
+    const int32_t day = InfoValue(l.info, "day");
+    if (day > 0) {
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", InfoValue(l.info, "year"), InfoValue(l.info, "month"), day);
+    } else {
+        std::snprintf(text, sizeof text, "%04d-%02d", InfoValue(l.info, "year"), InfoValue(l.info, "month"));
+    }
+    return text;
+}
+
+// Run first: until the first command string the records hold their load-time values, which the
+// menus replace; a host may read with those values and the setters only.
+TEST(MireldaRecordDefaults, TheSampleLabelsDate)
+{
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderExpiration")();
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    EXPECT_EQ(Decode(VMR_SAMPLE_LABEL), "2027-12-31");
+}
+
+// Clean date labels at the record defaults (no command string yet) (year, month, day order; every separator): the
+// share read is printed and may not fall below the figure recorded here.
+TEST(MireldaRecordDefaults, CleanDatesInTheDefaultOrder)
+{
+    std::vector<Label> labels;
+    for (const Label& l : Labels("clean")) {
+        if (l.kind == "expiration" && l.info.find("order=ymd") != std::string::npos && InfoValue(l.info, "yeardigits") == 4) {
+            labels.push_back(l);
+        }
+    }
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderExpiration")();
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    int32_t read = 0;
+    for (const Label& l : labels) {
+        const std::string answer = Decode(l.file);
+        if (answer == IsoDate(l)) {
+            ++read;
+        } else {
+            std::printf("  %s (%s): %s\n", l.file.c_str(), l.text.c_str(), answer.c_str());
+        }
+    }
+    const double accuracy = static_cast<double>(read) / static_cast<double>(labels.size());
+    std::printf("clean expiration, default order: %d of %zu read (%.2f)\n", read, labels.size(), accuracy);
+    EXPECT_GE(accuracy + 1e-9, 0.60);
+}
+
+// A host that selects the voucher kind and never sends a command string: the initialisation
+// hands the voucher decoder the record, whose length limits are the menu's 5 to 50.
+TEST(MireldaRecordDefaults, VouchersWithSettersOnly)
+{
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderVoucher")();
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    int32_t read = 0;
+    int32_t all = 0;
+    for (const Label& l : Labels("clean")) {
+        if (l.kind != "voucher") {
+            continue;
+        }
+        ++all;
+        const std::string answer = Decode(l.file);
+        read += answer == l.text ? 1 : 0;
+        std::printf("  %s: %s\n", l.file.c_str(), answer.c_str());
+    }
+    if (all == 0) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    std::printf("clean voucher, setters only: %d of %d read\n", read, all);
+    EXPECT_GE(read, 1);
+}
+
+TEST(MireldaInitialisation, AFolderWithoutListsFailsUnderEveryName)
+{
+    for (const char* name : {"VmrOcr_Initialize", "VmrOcrInitialize", "VmrOcrInitializeDrissel"}) {
+        EXPECT_EQ(Initialise("no-such-folder", name), -1) << name;
+        EXPECT_EQ(Code(), -2) << name;
+        EXPECT_EQ(Message(), "Failed in loading OCR-font files.");
+    }
+    // The generic lists load under each name.
+    ASSERT_EQ(Command("OCRALLDCD2"), 0);
+    for (const char* name : {"VmrOcr_Initialize", "VmrOcrInitialize", "VmrOcrInitializeDrissel"}) {
+        EXPECT_EQ(Initialise(DataDir(), name), 0) << name << ": " << Message();
+        EXPECT_EQ(Code(), 0);
+    }
+}
+
+// With fixed lengths the generic formats choose the digit or the alpha lists; the format file
+// read by the first attempt (digits only) turns an empty set's alpha choice to digits, and the
+// fonts that attempt loaded refuse a second list: the initialisation fails and leaves them.
+TEST(MireldaInitialisation, GenericFormatsThatChangeTheListChoiceFailIt)
+{
+    auto variable = vmrtest::MireldaExport<SwitchFn>("VmrOcrGeneric_EnableVariableLength");
+    auto generic = vmrtest::MireldaExport<VoidFn>("VmrOcrGeneric_ClearFormat");
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderGeneric")();
+    generic();
+    variable(false);
+    EXPECT_EQ(Initialise(DataDir()), -1);
+    EXPECT_EQ(Code(), -2);
+    // Every initialisation empties the fonts first: with the formats now read, the digit lists load.
+    EXPECT_EQ(Initialise(DataDir()), 0) << Message();
+    variable(true);
+    EXPECT_EQ(Initialise(DataDir()), 0) << Message();
+}
+
+TEST_F(MireldaEngine, EveryCleanGenericLabelIsRead)
+{
+    const auto labels = Of("clean", "generic");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    for (const Label& l : labels) {
+        EXPECT_EQ(Decode(l.file), l.text) << l.file << " " << l.info;
+    }
+}
+
+TEST_F(MireldaEngine, AnswerBufferMustHoldTheAnswerAndItsNul)
+{
+    const auto labels = Of("clean", "generic");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    const Label& l = labels.front();
+    const int32_t n = static_cast<int32_t>(l.text.size());
+    char answer[64];
+    std::memset(answer, 'u', sizeof answer);
+    auto decode = vmrtest::MireldaExport<DecodeFn>("VmrOcrDecode");
+    EXPECT_EQ(decode(answer, n, l.file.c_str()), -1);
+    EXPECT_EQ(Code(), -8);
+    EXPECT_EQ(Message(), "The array size for the answer text data is not large enough.");
+    EXPECT_EQ(answer[0], 'u');
+    EXPECT_EQ(answer[n - 1], 'u');
+    EXPECT_EQ(decode(answer, n + 1, l.file.c_str()), n);
+    EXPECT_EQ(Code(), 0);
+    EXPECT_EQ(std::string(answer), l.text);
+}
+
+TEST_F(MireldaEngine, UnreadableFilesAndBlankImagesAnswerMinusSeven)
+{
+    EXPECT_EQ(Decode("no-such-label.bmp"), "<-7>");
+    EXPECT_EQ(Message(), "Failed in pattern matching of found characters.");
+    std::vector<uint8_t> blank(200u * 100u, 230);
+    char answer[32] = "untouched";
+    auto decodeBw = vmrtest::MireldaExport<DecodeBwFn>("VmrOcrDecodeBw");
+    EXPECT_EQ(decodeBw(answer, sizeof answer, blank.data(), 200, 100, 200), -1);
+    EXPECT_EQ(Code(), -7);
+    // Arguments that cannot describe an image are refused before any pixel is read.
+    struct Case {
+        const uint8_t* pixels;
+        int32_t w, h, stride;
+    };
+    for (const Case& c : {Case{nullptr, 200, 100, 200}, Case{blank.data(), 0, 100, 200}, Case{blank.data(), 200, 0, 200},
+                          Case{blank.data(), -5, 100, 200}, Case{blank.data(), 200, 100, 199}}) {
+        EXPECT_EQ(decodeBw(answer, sizeof answer, c.pixels, c.w, c.h, c.stride), -1);
+        EXPECT_EQ(Code(), -7) << c.w << "x" << c.h << " stride " << c.stride;
+    }
+    EXPECT_STREQ(answer, "untouched");
+}
+
+TEST_F(MireldaEngine, GreyBuffersReadAsTheirFiles)
+{
+    const auto labels = Of("clean", "generic");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    auto decodeBw = vmrtest::MireldaExport<DecodeBwFn>("VmrOcrDecodeBw");
+    for (const Label& l : labels) {
+        const Grey g = ReadGrey(l.file);
+        ASSERT_FALSE(g.pixels.empty()) << l.file;
+        char answer[256];
+        const int32_t n = decodeBw(answer, sizeof answer, g.pixels.data(), g.width, g.height, g.width);
+        EXPECT_EQ(n >= 0 ? std::string(answer) : std::to_string(Code()), l.text) << l.file;
+        // The same rows with padding at their ends (stride above the width).
+        const int32_t stride = g.width + 13;
+        std::vector<uint8_t> padded(static_cast<size_t>(stride) * static_cast<size_t>(g.height), 0);
+        for (int32_t y = 0; y < g.height; ++y) {
+            std::memcpy(&padded[static_cast<size_t>(y) * static_cast<size_t>(stride)],
+                        &g.pixels[static_cast<size_t>(y) * static_cast<size_t>(g.width)], static_cast<size_t>(g.width));
+        }
+        const int32_t m = decodeBw(answer, sizeof answer, padded.data(), g.width, g.height, stride);
+        EXPECT_EQ(m >= 0 ? std::string(answer) : std::to_string(Code()), l.text) << l.file << " padded";
+    }
+}
+
+TEST_F(MireldaEngine, ResultBlockAndHeader)
+{
+    const auto labels = Of("clean", "generic");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    const Label& l = labels.front();
+    vmrtest::MireldaExport<SwitchFn>("VmrOcr_EnableOutputError")(true);
+    EXPECT_EQ(Decode(l.file), "<Result>\r\n<Status>OK</Status>\r\n<Code>OCR</Code>\r\n<Data>" + l.text +
+                                  "</Data>\r\n<Process id=\"Find\">OK</Process>\r\n<Process id=\"Match\">OK</Process>\r\n"
+                                  "</Result>\r\n");
+    vmrtest::MireldaExport<SwitchFn>("VmrOcr_EnableOutputError")(false);
+    // A command string sets the kind from the OCRALL menu: it is named again with the header.
+    ASSERT_EQ(Command("OCRALLDCD2;OCRDBGHDRENA1"), 0);
+    const std::string a = Decode(l.file);
+    EXPECT_EQ(a.rfind("[TK1.20.20:", 0), 0u) << a;
+    const std::string tail = "ms:OCR_Fourier]" + l.text;
+    ASSERT_GE(a.size(), tail.size());
+    EXPECT_EQ(a.substr(a.size() - tail.size()), tail) << a;
+}
+
+TEST_F(MireldaEngine, VerificationByMode)
+{
+    const auto labels = Of("clean", "generic");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    const Label& l = labels.front();
+    const int32_t n = static_cast<int32_t>(l.text.size());
+    auto verify = vmrtest::MireldaExport<VerifyFn>("VmrOcrVerify");
+    auto passThrough = vmrtest::MireldaExport<SwitchFn>("VmrEnablePassThrough");
+    auto mode = vmrtest::MireldaExport<ModeFn>("VmrOcrSetSerialNumberOutput");
+    char serial[64];
+
+    // Strict: the same text passes, a changed one fails.
+    std::strcpy(serial, l.text.c_str());
+    EXPECT_EQ(verify(serial, n, 64, l.file.c_str()), n);
+    EXPECT_EQ(Code(), 0);
+    serial[0] = serial[0] == '1' ? '2' : '1';
+    EXPECT_EQ(verify(serial, n, 64, l.file.c_str()), -1);
+    EXPECT_EQ(Code(), -12);
+    EXPECT_EQ(Message(), "Failed in verification of serial numbers.");
+
+    // Copy-out: the read text replaces the expected one.
+    mode(2);
+    std::strcpy(serial, std::string(static_cast<size_t>(n), 'x').c_str());
+    EXPECT_EQ(verify(serial, n, 64, l.file.c_str()), n);
+    EXPECT_EQ(std::string(serial), l.text);
+    // Tolerant: a read digit against an 'S' passes only as a 5 or a 6.
+    mode(1);
+    std::strcpy(serial, l.text.c_str());
+    serial[0] = 'S';
+    const bool readFiveOrSix = l.text[0] == '5' || l.text[0] == '6';
+    EXPECT_EQ(verify(serial, n, 64, l.file.c_str()), readFiveOrSix ? n : -1);
+    mode(0);
+
+    // An expected length below 1 is refused whatever pass-through says.
+    passThrough(true);
+    EXPECT_EQ(verify(serial, 0, 64, l.file.c_str()), -1);
+    EXPECT_EQ(Code(), -10);
+    // With pass-through, an unreadable label answers the expected length with -12, and a read
+    // that does not stay below the capacity limit counts as unreadable.
+    EXPECT_EQ(verify(serial, 4, 64, "no-such-label.bmp"), 4);
+    EXPECT_EQ(Code(), -12);
+    std::strcpy(serial, l.text.c_str());
+    EXPECT_EQ(verify(serial, n, n, l.file.c_str()), n);
+    EXPECT_EQ(Code(), -12);
+    // A read that differs fails even with pass-through.
+    serial[0] = serial[0] == '1' ? '2' : '1';
+    EXPECT_EQ(verify(serial, n, 64, l.file.c_str()), -1);
+    EXPECT_EQ(Code(), -12);
+    passThrough(false);
+    EXPECT_EQ(verify(serial, 4, 64, "no-such-label.bmp"), -1);
+    EXPECT_EQ(Code(), -12);
+}
+
+// Over the varied set (blur, noise, tilt, uneven light) each kind's accuracy is printed and may
+// not fall below the figure recorded here, which may only rise.
+TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
+{
+    struct Floor {
+        const char* kind;
+        const char* setup;
+        double recorded;
+    };
+    const Floor floors[] = {
+        {"generic", "OCRALLDCD2", 0.83},
+    };
+    for (const Floor& f : floors) {
+        const auto labels = Of("varied", f.kind);
+        if (labels.empty()) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        ASSERT_EQ(Command(f.setup), 0);
+        ASSERT_EQ(Initialise(DataDir()), 0);
+        int32_t read = 0;
+        for (const Label& l : labels) {
+            if (Decode(l.file) == l.text) {
+                ++read;
+            }
+        }
+        const double accuracy = static_cast<double>(read) / static_cast<double>(labels.size());
+        std::printf("varied %s: %d of %zu read (%.2f)\n", f.kind, read, labels.size(), accuracy);
+        EXPECT_GE(accuracy + 1e-9, f.recorded) << f.kind;
+    }
+}
+
+// The kinds read after a command string that selects them: the share of clean labels read is
+// printed and may not fall below the figure recorded here, which may only rise.
+TEST_F(MireldaEngine, CleanLabelsOfTheRowKinds)
+{
+    struct Kind {
+        const char* kind;
+        const char* setup;
+        double recorded;
+    };
+    const Kind kinds[] = {
+        {"voucher", "OCRALLDCD1", 0.25},
+        {"mynumber", "OCRALLDCD5", 0.50},
+        {"mrz", "OCRALLDCD6", 1.00},
+        {"rows", "OCRALLDCD3", 0.00},
+    };
+    for (const Kind& k : kinds) {
+        const auto labels = Of("clean", k.kind);
+        if (labels.empty()) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        ASSERT_EQ(Command(k.setup), 0) << k.setup;
+        ASSERT_EQ(Initialise(DataDir()), 0) << k.kind << ": " << Message();
+        int32_t read = 0;
+        for (const Label& l : labels) {
+            // Rows are joined by ","; the My Number's groups by one space.
+            std::string expected;
+            for (char c : l.text) {
+                const char e = c == '|' ? ',' : c;
+                if (!(e == ' ' && !expected.empty() && expected.back() == ' ')) {
+                    expected += e;
+                }
+            }
+            const std::string answer = Decode(l.file);
+            if (answer == expected) {
+                ++read;
+            } else {
+                std::printf("  %s: %s\n", l.file.c_str(), answer.c_str());
+            }
+        }
+        const double accuracy = static_cast<double>(read) / static_cast<double>(labels.size());
+        std::printf("clean %s: %d of %zu read (%.2f)\n", k.kind, read, labels.size(), accuracy);
+        EXPECT_GE(accuracy + 1e-9, k.recorded) << k.kind;
+    }
+}
+
+// The zone's three answer forms: the lines joined by ",", CSV, and the travel-document element,
+// which is longer than a plain answer's 255 characters.
+TEST_F(MireldaEngine, MrzAnswerForms)
+{
+    const auto labels = Of("clean", "mrz");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    ASSERT_EQ(Command("OCRALLDCD6"), 0);
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    for (const Label& l : labels) {
+        ASSERT_EQ(Command("OCRALLDCD6;OCRMRZOPT1"), 0);
+        const std::string csv = Decode(l.file);
+        const bool known = csv.rfind("MRP,", 0) == 0 || csv.rfind("MRTD1,", 0) == 0 || csv.rfind("MRTD2,", 0) == 0;
+        EXPECT_TRUE(known) << l.file << ": " << csv;
+        ASSERT_EQ(Command("OCRALLDCD6;OCRMRZOPT2"), 0);
+        int32_t n = 0;
+        const std::string xml = Decode(l.file, 2048, &n);
+        EXPECT_EQ(xml.rfind("<TravelDocument>", 0), 0u) << l.file << ": " << xml;
+        EXPECT_GT(n, 255);
+        // Escaped into the Result block.
+        vmrtest::MireldaExport<SwitchFn>("VmrOcr_EnableOutputError")(true);
+        const std::string block = Decode(l.file, 8192);
+        EXPECT_NE(block.find("<Data>&lt;TravelDocument&gt;"), std::string::npos) << block;
+        vmrtest::MireldaExport<SwitchFn>("VmrOcr_EnableOutputError")(false);
+    }
+    ASSERT_EQ(Command("OCRMRZOPT0;OCRALLDCD2"), 0);
+}
