@@ -507,7 +507,11 @@ TEST_F(MireldaEngine, CleanLabelsOfTheRowKinds)
         {"voucher", "OCRALLDCD1", 0.25},
         {"mynumber", "OCRALLDCD5", 0.50},
         {"mrz", "OCRALLDCD6", 1.00},
-        {"rows", "OCRALLDCD3", 0.00},
+        // Row groups of 6 and 8 digits, and of 6, 8 and 10 digits, rows with no empty line between.
+        {"rows",
+         "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
+         "K6464646464647264646464646464647264646464646464646464K;MNUSAV",
+         0.00},
     };
     for (const Kind& k : kinds) {
         const auto labels = Of("clean", k.kind);
