@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "decoders/OcrDecoderExpiration.h"
 #include "engine/OcrMulti.h"
+#include "finders/OcrFinderOutline.h"
+#include "recognition/OcrMatrixPatternFont.h"
 #include "menu/OcrMultiMenu.h"
 #include "unit/decoders/ScriptedDecoder.h"
 
@@ -274,4 +277,30 @@ TEST(Engine, InitialisationFallsBackFromTheCustomLists)
         }
     }
     std::filesystem::remove_all(folder);
+}
+
+// Dot print in the plain algorithm is read over three image passes, which leave the expiration
+// finder at the last pass's size; a later decode without passes reads at size 1 again.
+TEST(Engine, ExpirationPassesAndThePlainDecodeSize)
+{
+    auto menu = std::make_unique<Velmora::Menu::OcrMultiMenu>();
+    auto font = std::make_unique<OcrMatrixPatternFont>();
+    auto outline = std::make_unique<OcrFinderOutline>(nullptr);
+    auto decoder = std::make_unique<OcrDecoderExpiration>(font.get(), &menu->expiration, outline.get(), nullptr);
+    auto engine = std::make_unique<OcrMulti>(menu.get(), nullptr, nullptr, decoder.get(), nullptr);
+    EXPECT_EQ(decoder->finder.medicineFinder, &engine->medicineFinder);
+    menu->common.decoderKind = 0;
+    std::vector<uint8_t> blank(200u * 80u, 230);
+    menu->expiration.enableFontDotPrint = true;
+    menu->expiration.algorithm = 0;
+    ASSERT_TRUE(decoder->UseImageVariants());
+    EXPECT_EQ(engine->Decode(blank.data(), 200, 80, 200), 1);
+    EXPECT_EQ(decoder->finder.fitOption, 6);
+    EXPECT_EQ(decoder->finder.maskSwitch, 1);
+    EXPECT_EQ(engine->image.kernel.size, 6);
+    menu->expiration.enableFontDotPrint = false;
+    ASSERT_FALSE(decoder->UseImageVariants());
+    EXPECT_EQ(engine->Decode(blank.data(), 200, 80, 200), 1);
+    EXPECT_EQ(decoder->finder.fitOption, 1);
+    EXPECT_EQ(decoder->finder.maskSwitch, 1);
 }
