@@ -108,13 +108,20 @@ const std::vector<Label>& Labels(const char* set)
         return it->second;
     }
     std::vector<Label>& labels = made[set];
-#ifdef VMR_LABELGEN
+#if defined(VMR_LABELGEN)
     const std::string folder = std::string("labels_") + set;
     const std::string command = std::string("mkdir -p ") + folder + " && \"" VMR_LABELGEN "\" " + folder + " " + set +
                                 " > /dev/null";
     if (std::system(command.c_str()) != 0) {
         return labels;
     }
+#elif defined(VMR_LABEL_ROOT)
+    // The cross build reads the labels the native build's run of these cases drew.
+    const std::string folder = std::string(VMR_LABEL_ROOT "/labels_") + set;
+#else
+    const std::string folder;
+    return labels;
+#endif
     std::ifstream tsv(folder + "/labels.tsv");
     std::string line;
     while (std::getline(tsv, line)) {
@@ -130,7 +137,6 @@ const std::vector<Label>& Labels(const char* set)
         l.file = folder + "/" + l.file + ".bmp";
         labels.push_back(l);
     }
-#endif
     return labels;
 }
 
