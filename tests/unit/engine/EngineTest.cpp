@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decoders/OcrDecoderExpiration.h"
+#include "decoders/OcrDecoderVoucher.h"
 #include "engine/OcrMulti.h"
 #include "finders/OcrFinderOutline.h"
 #include "recognition/OcrMatrixPatternFont.h"
@@ -303,4 +304,37 @@ TEST(Engine, ExpirationPassesAndThePlainDecodeSize)
     EXPECT_EQ(engine->Decode(blank.data(), 200, 80, 200), 1);
     EXPECT_EQ(decoder->finder.fitOption, 1);
     EXPECT_EQ(decoder->finder.maskSwitch, 1);
+}
+
+// The voucher decoder takes the current kind's record at initialisation (setters only, no
+// command string) and every apply; the error-output switch reaches its copy at once.
+TEST(Engine, VoucherDecoderFollowsTheRecords)
+{
+    auto menu = std::make_unique<Velmora::Menu::OcrMultiMenu>();
+    auto font = std::make_unique<OcrMatrixPatternFont>();
+    auto outline = std::make_unique<OcrFinderOutline>(nullptr);
+    auto voucher = std::make_unique<OcrDecoderVoucher>(outline.get(), nullptr, font.get());
+    auto engine = std::make_unique<OcrMulti>(menu.get(), nullptr, nullptr, nullptr, voucher.get());
+    menu->common.decoderKind = 1;
+    menu->common.enableOutputError = true;
+    engine->RefreshOutputError();
+    EXPECT_TRUE(voucher->outputError);
+    EXPECT_TRUE(menu->voucher.outputError);
+    menu->common.enableOutputError = false;
+    engine->RefreshOutputError();
+    EXPECT_FALSE(voucher->outputError);
+    EXPECT_FALSE(menu->rows.outputError);
+
+    struct Case {
+        int32_t kind;
+        bool severalRows;
+    };
+    for (const Case& c : {Case{3, true}, Case{6, true}, Case{5, false}, Case{1, false}}) {
+        menu->common.decoderKind = c.kind;
+        (void)engine->Initialize("no-such-folder");
+        EXPECT_EQ(voucher->severalRows, c.severalRows) << c.kind;
+    }
+    // The record's length limits are the menu's from load on.
+    EXPECT_EQ(menu->voucher.lengthMin, 5);
+    EXPECT_EQ(menu->voucher.lengthMax, 50);
 }
