@@ -239,6 +239,8 @@ void OcrDecoderVoucher::Accept()
     }
     if (found && OcrFinderVoucher::ApplyCheckDigit(answer, finder, answerLength) != 0)
         found = false;
+    if (!found)
+        answerLength = 0;  // a refused row leaves no text behind
     answer[answerLength] = 0;
     resultOk = found;
     OcrFont* font = finder.font;

@@ -210,7 +210,6 @@ void OcrRowsReader::ClearGroups()
 void OcrRowsReader::BeginLoad()
 {
     formats.SetJudge(nullptr);
-    mrzJudgeInstalled = false;
     ClearGroups();
     result.rowCount = 0;
 }
@@ -254,10 +253,8 @@ int32_t OcrRowsReader::LoadPreset(int32_t n)
         }
         AddGroup(texts, p.groups[k].count, gaps);
     }
-    if (n == 6) {
+    if (n == 6)
         formats.SetJudge(&mrzJudge);
-        mrzJudgeInstalled = true;
-    }
     return 0;
 }
 

@@ -83,7 +83,6 @@ private:
     int32_t Search(OcrDecoder& decoder, const FilteredImage& image, int32_t knownGap, bool forward, bool below);
     int32_t TryQuad(OcrDecoder& decoder, const FilteredImage& image, Quad quad, bool forward);
 
-    bool mrzJudgeInstalled = false;
 };
 
 }  // namespace Velmora::Ocr

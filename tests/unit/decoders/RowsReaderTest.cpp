@@ -4,7 +4,13 @@
 #include <vector>
 
 #include "decoders/OcrDecoderCommon.h"
+#include "decoders/OcrDecoderVoucher.h"
 #include "decoders/OcrRowsReader.h"
+#include "finders/OcrFinderOutline.h"
+#include "geometry/GeometryWork.h"
+#include "recognition/OcrMatrixPatternFont.h"
+#include "settings/OcrRowsSetting.h"
+#include "unit/recognition/MatrixFontBuilder.h"
 #include "text/OcrFormatElement.h"
 #include "unit/geometry/TestImage.h"
 
@@ -296,4 +302,55 @@ TEST(RowsReader, GroupAndRowLimits)
     EXPECT_EQ(reader.LoadSingleFormat("dddd20dddd20dddd"), 0);
     EXPECT_EQ(reader.groups[0].rowCount, 1);
     EXPECT_EQ(reader.groups[0].gapAfter[0], 1);
+}
+
+// Drawn labels of two and three rows read end to end by the voucher decoder at the rows record's
+// defaults (variable length, so the font matches no format) and the rows reader.
+TEST(RowsReader, DrawnLabelsAtTheDefaultSettings)
+{
+    vmrtest::MatrixFontBuilder builder;
+    builder.samplingMode = 0;
+    const std::string fontText = builder.Build("Test digits", vmrtest::SegmentChars("0123456789"));
+    struct Case {
+        std::vector<std::string> rows;
+        std::vector<const char*> formats;
+    };
+    const Case cases[] = {
+        {{"314159", "27182818"}, {"dddddd", "dddddddd"}},
+        {{"314159", "27182818", "1414213"}, {"dddddd", "dddddddd", "ddddddd"}},
+    };
+    for (const Case& c : cases) {
+        for (const int32_t knownGap : {1, -1}) {
+            SCOPED_TRACE(std::to_string(c.rows.size()) + " rows, known gap " + std::to_string(knownGap));
+            OcrMatrixPatternFont font;
+            ASSERT_EQ(font.LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
+            const int32_t height = 40 + static_cast<int32_t>(c.rows.size()) * 120;
+            vmrtest::Canvas canvas(520, height);
+            for (size_t r = 0; r < c.rows.size(); ++r)
+                canvas.DrawRow(c.rows[r], vmrtest::SegmentShapeOf, 40, 30 + 120 * static_cast<int32_t>(r), 30, 60, 12);
+
+            OcrFinderOutline outline(nullptr);
+            OcrDecoderVoucher decoder(&outline, nullptr, &font);
+            Velmora::Menu::OcrRowsSetting settings;  // defaults: variable length, both directions
+            decoder.severalRows = true;
+            decoder.ConfigureRows(settings);
+
+            OcrRowsReader reader(nullptr);
+            const uint8_t gaps[] = {1, 1, 1};
+            ASSERT_EQ(reader.AddGroup(c.formats.data(), static_cast<int32_t>(c.formats.size()), gaps), 0);
+            OcrFormatSet& first = reader.BuildFormatSet();
+            decoder.SetFormatSet(&first);
+            OcrScanLine scan;
+            ASSERT_EQ(RunDecoder(decoder, CurrentImage(), scan, {0, 0}, {519, height - 1}), 0);
+            // The font matched no format: the engine's count of matched formats would stop here.
+            EXPECT_EQ(first.CountMatched(!decoder.IsForward()), 0);
+            const OcrFormatElement* format = OcrRowsReader::MatchedRowFormat(first, decoder);
+            ASSERT_NE(format, nullptr);
+            reader.BeginRows(decoder, format->source);
+            decoder.SetStep(8);
+            reader.ReadRows(decoder, CurrentImage(), knownGap, decoder.IsForward());
+            EXPECT_EQ(Rows(reader), c.rows);
+            EXPECT_EQ(reader.CompleteGroupRowCount(), static_cast<int32_t>(c.rows.size()));
+        }
+    }
 }
