@@ -257,6 +257,55 @@ TEST(MireldaRecordDefaults, CleanDatesInTheDefaultOrder)
     EXPECT_GE(accuracy + 1e-9, 0.60);
 }
 
+// Clean date labels in every order, year length and separator, each read with the setters for
+// its order and both year lengths and both forms (with and without the day) allowed. The share
+// read per order is printed and may not fall below the figure recorded here.
+TEST(MireldaRecordDefaults, CleanDatesInEveryOrderWithTheSetters)
+{
+    auto setter = [](const char* name) { return vmrtest::MireldaExport<SwitchFn>(name); };
+    auto order = [](const char* name) { vmrtest::MireldaExport<VoidFn>(name)(); };
+    struct Order {
+        const char* order;
+        const char* setter;
+        double recorded;
+    };
+    const Order orders[] = {
+        {"ymd", "VmrOcrExpiration_SetInputFormatJapaneseCe", 0.54},
+        {"dmy", "VmrOcrExpiration_SetInputFormatEuropean", 0.60},
+        {"mdy", "VmrOcrExpiration_SetInputFormatAmerican", 0.60},
+    };
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderExpiration")();
+    setter("VmrOcrExpiration_EnableTwoDigitYear")(true);
+    setter("VmrOcrExpiration_EnableFourDigitYear")(true);
+    setter("VmrOcrExpiration_EnableWithDate")(true);
+    setter("VmrOcrExpiration_EnableWithoutDate")(true);
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    for (const Order& o : orders) {
+        order(o.setter);
+        int32_t read = 0;
+        int32_t all = 0;
+        for (const Label& l : Labels("clean")) {
+            if (l.kind != "expiration" || l.info.find(std::string("order=") + o.order) == std::string::npos) {
+                continue;
+            }
+            ++all;
+            const std::string answer = Decode(l.file);
+            if (answer == IsoDate(l)) {
+                ++read;
+            } else {
+                std::printf("  %s (%s): %s\n", l.file.c_str(), l.text.c_str(), answer.c_str());
+            }
+        }
+        if (all == 0) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        const double accuracy = static_cast<double>(read) / static_cast<double>(all);
+        std::printf("clean expiration %s: %d of %d read (%.2f)\n", o.order, read, all, accuracy);
+        EXPECT_GE(accuracy + 1e-9, o.recorded) << o.order;
+    }
+    order("VmrOcrExpiration_SetInputFormatJapaneseCe");
+}
+
 // A host that selects the voucher kind and never sends a command string: the initialisation
 // hands the voucher decoder the record, whose length limits are the menu's 5 to 50.
 TEST(MireldaRecordDefaults, VouchersWithSettersOnly)
