@@ -10,6 +10,7 @@
 #include "decoders/OcrDecoderExpiration.h"
 #include "decoders/OcrDecoderVoucher.h"
 #include "engine/OcrMulti.h"
+#include "engine/OcrProcess.h"
 #include "finders/OcrFinderOutline.h"
 #include "recognition/OcrMatrixPatternFont.h"
 #include "menu/OcrMultiMenu.h"
@@ -337,4 +338,31 @@ TEST(Engine, VoucherDecoderFollowsTheRecords)
     // The record's length limits are the menu's from load on.
     EXPECT_EQ(menu->voucher.lengthMin, 5);
     EXPECT_EQ(menu->voucher.lengthMax, 50);
+}
+
+// The process-wide objects hold the ones built before them.
+TEST(Engine, ProcessWideObjectsAreWiredInOrder)
+{
+    OcrProcess& p = Process();
+    EXPECT_EQ(p.engine.menu, &p.menu);
+    EXPECT_EQ(p.engine.lineFinder, &p.lineFinder);
+    EXPECT_EQ(p.engine.generic, &p.generic);
+    EXPECT_EQ(p.engine.expiration, &p.expiration);
+    EXPECT_EQ(p.engine.voucher, &p.voucher);
+    EXPECT_EQ(p.engine.voucherSettings, &p.voucher);
+    EXPECT_EQ(p.generic.settings, &p.menu.generic);
+    EXPECT_EQ(p.expiration.settings, &p.menu.expiration);
+    EXPECT_EQ(p.expiration.font, &p.matrixFont);
+    EXPECT_EQ(p.expiration.finder.medicineFinder, &p.engine.medicineFinder);
+    // Members are built in declaration order: each object lies behind those it is given.
+    const auto at = [](const void* o) { return reinterpret_cast<uintptr_t>(o); };
+    EXPECT_LT(at(&p.menu), at(&p.lineFinder));
+    EXPECT_LT(at(&p.lineFinder), at(&p.outlineFinder));
+    EXPECT_LT(at(&p.outlineFinder), at(&p.dotFinder));
+    EXPECT_LT(at(&p.dotFinder), at(&p.matrixFont));
+    EXPECT_LT(at(&p.matrixFont), at(&p.fourierFont));
+    EXPECT_LT(at(&p.fourierFont), at(&p.generic));
+    EXPECT_LT(at(&p.generic), at(&p.expiration));
+    EXPECT_LT(at(&p.expiration), at(&p.voucher));
+    EXPECT_LT(at(&p.voucher), at(&p.engine));
 }
