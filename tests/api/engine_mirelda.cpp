@@ -108,13 +108,20 @@ const std::vector<Label>& Labels(const char* set)
         return it->second;
     }
     std::vector<Label>& labels = made[set];
-#ifdef VMR_LABELGEN
+#if defined(VMR_LABELGEN)
     const std::string folder = std::string("labels_") + set;
     const std::string command = std::string("mkdir -p ") + folder + " && \"" VMR_LABELGEN "\" " + folder + " " + set +
                                 " > /dev/null";
     if (std::system(command.c_str()) != 0) {
         return labels;
     }
+#elif defined(VMR_LABEL_ROOT)
+    // The cross build reads the labels the native build's run of these cases drew.
+    const std::string folder = std::string(VMR_LABEL_ROOT "/labels_") + set;
+#else
+    const std::string folder;
+    return labels;
+#endif
     std::ifstream tsv(folder + "/labels.tsv");
     std::string line;
     while (std::getline(tsv, line)) {
@@ -130,7 +137,6 @@ const std::vector<Label>& Labels(const char* set)
         l.file = folder + "/" + l.file + ".bmp";
         labels.push_back(l);
     }
-#endif
     return labels;
 }
 
@@ -249,6 +255,55 @@ TEST(MireldaRecordDefaults, CleanDatesInTheDefaultOrder)
     const double accuracy = static_cast<double>(read) / static_cast<double>(labels.size());
     std::printf("clean expiration, default order: %d of %zu read (%.2f)\n", read, labels.size(), accuracy);
     EXPECT_GE(accuracy + 1e-9, 0.60);
+}
+
+// Clean date labels in every order, year length and separator, each read with the setters for
+// its order and both year lengths and both forms (with and without the day) allowed. The share
+// read per order is printed and may not fall below the figure recorded here.
+TEST(MireldaRecordDefaults, CleanDatesInEveryOrderWithTheSetters)
+{
+    auto setter = [](const char* name) { return vmrtest::MireldaExport<SwitchFn>(name); };
+    auto order = [](const char* name) { vmrtest::MireldaExport<VoidFn>(name)(); };
+    struct Order {
+        const char* order;
+        const char* setter;
+        double recorded;
+    };
+    const Order orders[] = {
+        {"ymd", "VmrOcrExpiration_SetInputFormatJapaneseCe", 0.54},
+        {"dmy", "VmrOcrExpiration_SetInputFormatEuropean", 0.60},
+        {"mdy", "VmrOcrExpiration_SetInputFormatAmerican", 0.60},
+    };
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderExpiration")();
+    setter("VmrOcrExpiration_EnableTwoDigitYear")(true);
+    setter("VmrOcrExpiration_EnableFourDigitYear")(true);
+    setter("VmrOcrExpiration_EnableWithDate")(true);
+    setter("VmrOcrExpiration_EnableWithoutDate")(true);
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    for (const Order& o : orders) {
+        order(o.setter);
+        int32_t read = 0;
+        int32_t all = 0;
+        for (const Label& l : Labels("clean")) {
+            if (l.kind != "expiration" || l.info.find(std::string("order=") + o.order) == std::string::npos) {
+                continue;
+            }
+            ++all;
+            const std::string answer = Decode(l.file);
+            if (answer == IsoDate(l)) {
+                ++read;
+            } else {
+                std::printf("  %s (%s): %s\n", l.file.c_str(), l.text.c_str(), answer.c_str());
+            }
+        }
+        if (all == 0) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        const double accuracy = static_cast<double>(read) / static_cast<double>(all);
+        std::printf("clean expiration %s: %d of %d read (%.2f)\n", o.order, read, all, accuracy);
+        EXPECT_GE(accuracy + 1e-9, o.recorded) << o.order;
+    }
+    order("VmrOcrExpiration_SetInputFormatJapaneseCe");
 }
 
 // A host that selects the voucher kind and never sends a command string: the initialisation
@@ -507,7 +562,11 @@ TEST_F(MireldaEngine, CleanLabelsOfTheRowKinds)
         {"voucher", "OCRALLDCD1", 0.25},
         {"mynumber", "OCRALLDCD5", 0.50},
         {"mrz", "OCRALLDCD6", 1.00},
-        {"rows", "OCRALLDCD3", 0.00},
+        // Row groups of 6 and 8 digits, and of 6, 8 and 10 digits, rows with no empty line between.
+        {"rows",
+         "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
+         "K6464646464647264646464646464647264646464646464646464K;MNUSAV",
+         0.00},
     };
     for (const Kind& k : kinds) {
         const auto labels = Of("clean", k.kind);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "decoders/OcrDecoderExpiration.h"
+#include "decoders/OcrDecoderVoucher.h"
 #include "engine/OcrMulti.h"
+#include "engine/OcrProcess.h"
+#include "finders/OcrFinderOutline.h"
+#include "recognition/OcrMatrixPatternFont.h"
 #include "menu/OcrMultiMenu.h"
 #include "unit/decoders/ScriptedDecoder.h"
 
@@ -274,4 +279,90 @@ TEST(Engine, InitialisationFallsBackFromTheCustomLists)
         }
     }
     std::filesystem::remove_all(folder);
+}
+
+// Dot print in the plain algorithm is read over three image passes, which leave the expiration
+// finder at the last pass's size; a later decode without passes reads at size 1 again.
+TEST(Engine, ExpirationPassesAndThePlainDecodeSize)
+{
+    auto menu = std::make_unique<Velmora::Menu::OcrMultiMenu>();
+    auto font = std::make_unique<OcrMatrixPatternFont>();
+    auto outline = std::make_unique<OcrFinderOutline>(nullptr);
+    auto decoder = std::make_unique<OcrDecoderExpiration>(font.get(), &menu->expiration, outline.get(), nullptr);
+    auto engine = std::make_unique<OcrMulti>(menu.get(), nullptr, nullptr, decoder.get(), nullptr);
+    EXPECT_EQ(decoder->finder.medicineFinder, &engine->medicineFinder);
+    menu->common.decoderKind = 0;
+    std::vector<uint8_t> blank(200u * 80u, 230);
+    menu->expiration.enableFontDotPrint = true;
+    menu->expiration.algorithm = 0;
+    ASSERT_TRUE(decoder->UseImageVariants());
+    EXPECT_EQ(engine->Decode(blank.data(), 200, 80, 200), 1);
+    EXPECT_EQ(decoder->finder.fitOption, 6);
+    EXPECT_EQ(decoder->finder.maskSwitch, 1);
+    EXPECT_EQ(engine->image.kernel.size, 6);
+    menu->expiration.enableFontDotPrint = false;
+    ASSERT_FALSE(decoder->UseImageVariants());
+    EXPECT_EQ(engine->Decode(blank.data(), 200, 80, 200), 1);
+    EXPECT_EQ(decoder->finder.fitOption, 1);
+    EXPECT_EQ(decoder->finder.maskSwitch, 1);
+}
+
+// The voucher decoder takes the current kind's record at initialisation (setters only, no
+// command string) and every apply; the error-output switch reaches its copy at once.
+TEST(Engine, VoucherDecoderFollowsTheRecords)
+{
+    auto menu = std::make_unique<Velmora::Menu::OcrMultiMenu>();
+    auto font = std::make_unique<OcrMatrixPatternFont>();
+    auto outline = std::make_unique<OcrFinderOutline>(nullptr);
+    auto voucher = std::make_unique<OcrDecoderVoucher>(outline.get(), nullptr, font.get());
+    auto engine = std::make_unique<OcrMulti>(menu.get(), nullptr, nullptr, nullptr, voucher.get());
+    menu->common.decoderKind = 1;
+    menu->common.enableOutputError = true;
+    engine->RefreshOutputError();
+    EXPECT_TRUE(voucher->outputError);
+    EXPECT_TRUE(menu->voucher.outputError);
+    menu->common.enableOutputError = false;
+    engine->RefreshOutputError();
+    EXPECT_FALSE(voucher->outputError);
+    EXPECT_FALSE(menu->rows.outputError);
+
+    struct Case {
+        int32_t kind;
+        bool severalRows;
+    };
+    for (const Case& c : {Case{3, true}, Case{6, true}, Case{5, false}, Case{1, false}}) {
+        menu->common.decoderKind = c.kind;
+        (void)engine->Initialize("no-such-folder");
+        EXPECT_EQ(voucher->severalRows, c.severalRows) << c.kind;
+    }
+    // The record's length limits are the menu's from load on.
+    EXPECT_EQ(menu->voucher.lengthMin, 5);
+    EXPECT_EQ(menu->voucher.lengthMax, 50);
+}
+
+// The process-wide objects hold the ones built before them.
+TEST(Engine, ProcessWideObjectsAreWiredInOrder)
+{
+    OcrProcess& p = Process();
+    EXPECT_EQ(p.engine.menu, &p.menu);
+    EXPECT_EQ(p.engine.lineFinder, &p.lineFinder);
+    EXPECT_EQ(p.engine.generic, &p.generic);
+    EXPECT_EQ(p.engine.expiration, &p.expiration);
+    EXPECT_EQ(p.engine.voucher, &p.voucher);
+    EXPECT_EQ(p.engine.voucherSettings, &p.voucher);
+    EXPECT_EQ(p.generic.settings, &p.menu.generic);
+    EXPECT_EQ(p.expiration.settings, &p.menu.expiration);
+    EXPECT_EQ(p.expiration.font, &p.matrixFont);
+    EXPECT_EQ(p.expiration.finder.medicineFinder, &p.engine.medicineFinder);
+    // Members are built in declaration order: each object lies behind those it is given.
+    const auto at = [](const void* o) { return reinterpret_cast<uintptr_t>(o); };
+    EXPECT_LT(at(&p.menu), at(&p.lineFinder));
+    EXPECT_LT(at(&p.lineFinder), at(&p.outlineFinder));
+    EXPECT_LT(at(&p.outlineFinder), at(&p.dotFinder));
+    EXPECT_LT(at(&p.dotFinder), at(&p.matrixFont));
+    EXPECT_LT(at(&p.matrixFont), at(&p.fourierFont));
+    EXPECT_LT(at(&p.fourierFont), at(&p.generic));
+    EXPECT_LT(at(&p.generic), at(&p.expiration));
+    EXPECT_LT(at(&p.expiration), at(&p.voucher));
+    EXPECT_LT(at(&p.voucher), at(&p.engine));
 }
