@@ -125,10 +125,11 @@ std::vector<std::pair<const DrawStyle*, std::vector<FontChar>>> Sources(const Fo
 /*
  * WriteCheckSamples: for every font of every list, every typeface or dot grid it was made from
  * and every variant, rows of at most 20 of its characters as BMP pictures, and the manifest
- * naming each picture with its list, polarity, text and character quads. Returns false when a
+ * naming each picture with its list, polarity, text and character quads (the found row boxes
+ * where the fonts were sampled from them, see UsesRowBoxes). Returns false when a
  * character has no ink or a file cannot be written.
  */
-bool WriteCheckSamples(const std::string& folder)
+bool WriteCheckSamples(const std::string& folder, bool rowBoxes)
 {
     TypefaceCache faces;
     std::string manifest, fourier;
@@ -148,6 +149,14 @@ bool WriteCheckSamples(const std::string& folder)
                         if (!DrawRow(faces, *style, row, v, seed++, canvas, quads, scan)) {
                             std::fprintf(stderr, "fontgen: no ink drawing a %s sample of %s\n", v.name, font.file.c_str());
                             return false;
+                        }
+                        // Sampled from the boxes the references were sampled from.
+                        if (UsesRowBoxes(font, *style, rowBoxes)) {
+                            std::vector<Quad> found;
+                            int32_t misses = 0;
+                            FindRowBoxes(canvas, scan[0], scan[1], RowFinderOf(*style), v.inverted, quads, found,
+                                         misses);
+                            quads = found;
                         }
                         char name[64];
                         std::snprintf(name, sizeof name, "sample%04d.bmp", static_cast<int>(picture++));

@@ -19,6 +19,6 @@ inline constexpr char kFourierManifestName[] = "fourier_samples.txt";
 
 // Writes the pictures and the manifest into the folder. Returns false when a file cannot be
 // written or a character cannot be drawn.
-bool WriteCheckSamples(const std::string& folder);
+bool WriteCheckSamples(const std::string& folder, bool rowBoxes = false);
 
 }  // namespace fontgen

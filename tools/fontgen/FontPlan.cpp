@@ -98,6 +98,8 @@ std::vector<ListPlan> MakePlan()
         l.fonts.push_back({"exp_separator.txt", "Separator for Expiration in MS-Gothic.",
                            "slash and the year, month and day marks (Y, M, D) in IPAex Gothic", 2, 0,
                            InStyles({&kGothic24, &kGothic36, &kGothic48}, marks)});
+        // The date marks are found by the separator search, not by a row finder: tight boxes.
+        l.fonts.back().rowBoxes = false;
         plan.push_back(l);
     }
     // Vouchers, rows and My Numbers: grid kind 1 (the threshold bias default) and a run of 3.

@@ -42,6 +42,7 @@ struct FontFilePlan {
     int32_t samplingMode;
     std::vector<FontPart> parts;
     bool fourier = false;  // a Fourier font (XML), else a matrix font (text form)
+    bool rowBoxes = true;  // may be sampled from the boxes a row finder gives (fontgen --row-boxes)
     int32_t GlyphCount() const;
 };
 

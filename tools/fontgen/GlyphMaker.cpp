@@ -7,6 +7,7 @@
 #include "recognition/OcrFontRequest.h"
 #include "recognition/OcrMatrixPatternFont.h"
 #include "tools/fontgen/QuadRowFinder.h"
+#include "tools/fontgen/RowBoxes.h"
 
 namespace fontgen {
 
@@ -170,6 +171,116 @@ bool MakeReference(TypefaceCache& faces, const DrawStyle& style, const FontChar&
     if (!SampleCells(picture, {BoxQuad(box, 2)}, fitParameter, samplingMode, false, cells))
         return false;
     out = cells[0];
+    return true;
+}
+
+namespace {
+
+// Characters in one drawn row: about a label's line.
+constexpr size_t kRowChars = 10;
+
+// The axis-parallel bounds of a quad's corners.
+void Bounds(const Quad& q, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)
+{
+    left = right = q.corner[0].x;
+    top = bottom = q.corner[0].y;
+    for (const Point& p : q.corner) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+}
+
+}  // namespace
+
+/*
+ * RowFinderOf: the finder a reading finds rows of the style with.
+ */
+RowFinderKind RowFinderOf(const DrawStyle& style)
+{
+    return style.kind == DrawKind::Dots ? RowFinderKind::Dots : RowFinderKind::Outline;
+}
+
+/*
+ * UsesRowBoxes: with the switch on, solid print of a matrix font that allows row boxes.
+ */
+bool UsesRowBoxes(const FontFilePlan& font, const DrawStyle& style, bool rowBoxes)
+{
+    return rowBoxes && font.rowBoxes && !font.fourier && style.kind == DrawKind::Face;
+}
+
+/*
+ * MakeRowReferences: draws the characters in rows of at most 10, a third of the size apart (the
+ * dot print a pitch and a half apart), dark on light paper; the row finder of the style finds each
+ * row along a line through the middle of the capitals (the middle of the dots), and every
+ * character is sampled from its found box with the reading's options, the whole row at once as a
+ * reading samples it (character by character when the row cannot be). Characters the finder
+ * missed are sampled from their tight box with 2 pixels of margin; the tally counts them and sums
+ * how far the found edges lie from the tight ones.
+ */
+bool MakeRowReferences(TypefaceCache& faces, const DrawStyle& style, const std::vector<FontChar>& chars,
+                       int32_t fitParameter, int32_t samplingMode, std::vector<GlyphCells>& out, BoxTally& tally)
+{
+    out.clear();
+    const int32_t extent = CharExtent(style, style.size);
+    const int32_t pad = 24 + style.embolden;
+    const bool dots = style.kind == DrawKind::Dots;
+    const int32_t gap = dots ? style.size + style.size / 2 : style.size / 3 + 2;
+    for (size_t first = 0; first < chars.size(); first += kRowChars) {
+        const size_t n = std::min(kRowChars, chars.size() - first);
+        labelgen::InkMask mask(static_cast<int32_t>(n) * (extent + gap) + 2 * pad, extent + 2 * pad);
+        std::vector<labelgen::TextBox> boxes;
+        int32_t x = pad;
+        for (size_t k = 0; k < n; ++k) {
+            labelgen::TextBox box = DrawChar(faces, mask, style, chars[first + k].drawn, x, pad);
+            if (box.right <= box.left || box.bottom <= box.top)
+                return false;
+            x = box.right + gap + 2 * style.embolden;
+            boxes.push_back({box.left - style.embolden, box.top - style.embolden, box.right + style.embolden,
+                             box.bottom + style.embolden});
+        }
+        Embolden(mask, style.embolden);
+        const labelgen::Canvas picture = labelgen::Compose(mask, kPaper, kInk);
+        int32_t y = pad + style.size / 3 + style.size / 2;
+        if (dots) {
+            int32_t top = boxes[0].top, bottom = boxes[0].bottom;
+            for (const labelgen::TextBox& b : boxes) {
+                top = std::min(top, b.top);
+                bottom = std::max(bottom, b.bottom);
+            }
+            y = (top + bottom) / 2;
+        }
+        std::vector<Quad> tight, quads;
+        for (const labelgen::TextBox& b : boxes)
+            tight.push_back(BoxQuad(b, 2));
+        int32_t misses = 0;
+        FindRowBoxes(picture, {2, y}, {picture.width - 3, y}, RowFinderOf(style), false, tight, quads, misses);
+        tally.glyphs += static_cast<int32_t>(n);
+        tally.misses += misses;
+        for (size_t k = 0; k < n; ++k) {
+            const Quad tight = BoxQuad(boxes[k], 0);
+            int32_t l0 = 0, t0 = 0, r0 = 0, b0 = 0, l1 = 0, t1 = 0, r1 = 0, b1 = 0;
+            Bounds(tight, l0, t0, r0, b0);
+            Bounds(quads[k], l1, t1, r1, b1);
+            tally.edgeShift[0] += l1 - l0;
+            tally.edgeShift[1] += t1 - t0;
+            tally.edgeShift[2] += r1 - r0;
+            tally.edgeShift[3] += b1 - b0;
+        }
+        std::vector<GlyphCells> cells;
+        if (SampleCells(picture, quads, fitParameter, samplingMode, false, cells)) {
+            for (GlyphCells& g : cells)
+                out.push_back(std::move(g));
+            continue;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            if (!SampleCells(picture, {quads[k]}, fitParameter, samplingMode, false, cells) &&
+                !SampleCells(picture, {tight[k]}, fitParameter, samplingMode, false, cells))
+                return false;
+            out.push_back(cells[0]);
+        }
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "geometry/Quad.h"
 #include "tools/fontgen/FontPlan.h"
+#include "tools/fontgen/RowBoxes.h"
 #include "tools/labelgen/LabelRender.h"
 
 namespace fontgen {
@@ -61,5 +62,27 @@ bool SampleCells(const labelgen::Canvas& picture, const std::vector<Velmora::Ocr
 // Draws one character of the style on its own paper and samples it; false when it fails.
 bool MakeReference(TypefaceCache& faces, const DrawStyle& style, const FontChar& c, int32_t fitParameter,
                    int32_t samplingMode, GlyphCells& out);
+
+// The finder a reading finds rows of the style with.
+RowFinderKind RowFinderOf(const DrawStyle& style);
+
+// Whether the references of the style in the font are sampled from found row boxes: with the
+// switch on, solid print of a font that allows them (dot print keeps tight boxes: the dot finder
+// misses about half of the reference rows and its boxes of fresh renderings vary with the grid).
+bool UsesRowBoxes(const FontFilePlan& font, const DrawStyle& style, bool rowBoxes);
+
+// How the boxes of a font part's references came about.
+struct BoxTally {
+    int32_t glyphs = 0;
+    int32_t misses = 0;          // sampled from the tight box: the finder missed the character
+    int64_t edgeShift[4] = {};   // summed found-minus-tight edges (left, top, right, bottom), 1/32 pixel
+};
+
+// Draws the characters of the style in rows as a label holds them, lets the reading finder of the
+// style (outline finder for solid print, dot finder for dot print) find each row and samples every
+// reference from the box it found, from the tight box where it missed. Returns false when a
+// character cannot be drawn or sampled.
+bool MakeRowReferences(TypefaceCache& faces, const DrawStyle& style, const std::vector<FontChar>& chars,
+                       int32_t fitParameter, int32_t samplingMode, std::vector<GlyphCells>& out, BoxTally& tally);
 
 }  // namespace fontgen

@@ -4,10 +4,13 @@
 // lists and the generic format file from the source folder beside them.
 //
 //   fontgen --source data --out build/data [--samples build/fontcheck] [--checksums list.txt]
-//           [--write-source]
+//           [--write-source] [--row-boxes]
 //
 // --write-source writes the list files and font lists of the plan into the source folder;
-// --checksums writes the checksum list of the generated fonts.
+// --checksums writes the checksum list of the generated fonts. --row-boxes samples the solid-print
+// references (and the check renderings) from the boxes the outline finder gives for a drawn row
+// instead of the tight ink boxes, and prints per font how far those boxes lie from the tight ones
+// and how many characters the finder missed; the default folder is made without it (see README).
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -55,10 +58,13 @@ int main(int argc, char** argv)
 {
     std::string source, out, samples, checksums;
     bool writeSource = false;
+    bool rowBoxes = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--write-source")
             writeSource = true;
+        else if (a == "--row-boxes")
+            rowBoxes = true;
         else if (i + 1 < argc && a == "--source")
             source = argv[++i];
         else if (i + 1 < argc && a == "--out")
@@ -113,13 +119,32 @@ int main(int argc, char** argv)
                 text = fontgen::FourierFontXml(f.title, f.notes, records);
             } else {
                 std::vector<std::pair<char, fontgen::GlyphCells>> glyphs;
-                for (const fontgen::FontPart& p : f.parts)
+                fontgen::BoxTally tally;
+                for (const fontgen::FontPart& p : f.parts) {
+                    if (fontgen::UsesRowBoxes(f, *p.style, rowBoxes)) {
+                        std::vector<fontgen::GlyphCells> cells;
+                        if (!fontgen::MakeRowReferences(faces, *p.style, p.chars, f.fitParameter, f.samplingMode,
+                                                        cells, tally))
+                            return Fail(f.file + ": cannot sample the rows of " + p.style->name);
+                        for (size_t k = 0; k < cells.size(); ++k)
+                            glyphs.emplace_back(p.chars[k].code, std::move(cells[k]));
+                        continue;
+                    }
                     for (const fontgen::FontChar& c : p.chars) {
                         fontgen::GlyphCells g;
                         if (!fontgen::MakeReference(faces, *p.style, c, f.fitParameter, f.samplingMode, g))
                             return Fail(f.file + ": cannot sample '" + c.drawn + "' in " + p.style->name);
                         glyphs.emplace_back(c.code, std::move(g));
                     }
+                }
+                if (tally.glyphs > 0) {
+                    const double n = 32.0 * tally.glyphs;
+                    std::fprintf(stderr,
+                                 "fontgen: %s: %d of %d references from tight boxes; found edges minus tight "
+                                 "(px): left %+.2f top %+.2f right %+.2f bottom %+.2f\n",
+                                 f.file.c_str(), tally.misses, tally.glyphs, tally.edgeShift[0] / n,
+                                 tally.edgeShift[1] / n, tally.edgeShift[2] / n, tally.edgeShift[3] / n);
+                }
                 text = fontgen::FontText(f, glyphs);
             }
             if (!fontgen::WriteFileBytes(out + "/" + f.file, text))
@@ -137,7 +162,7 @@ int main(int argc, char** argv)
         return 1;
     if (!checksums.empty() && !fontgen::WriteFileBytes(checksums, sums))
         return Fail("cannot write " + checksums);
-    if (!samples.empty() && !fontgen::WriteCheckSamples(samples))
+    if (!samples.empty() && !fontgen::WriteCheckSamples(samples, rowBoxes))
         return 1;
     return 0;
 }
