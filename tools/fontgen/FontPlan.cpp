@@ -65,7 +65,9 @@ std::vector<FontFilePlan> DigitFonts(const std::string& prefix, const std::strin
 }
 
 // The letter fonts of a list: digits with capitals in three files (OCR-B, DejaVu Sans Mono regular
-// and bold, dot print), lower case (with the digits and capitals a mixed row needs) in two more. Only fonts made from OCR-B alone carry the OCR-B
+// and bold, dot print), lower case (with the digits and capitals a mixed row needs) in two more.
+// The sans mono file holds the small regular size labels print at beside the large one; only the
+// bold digits fit beside them (100 glyphs a file). Only fonts made from OCR-B alone carry the OCR-B
 // titles, whose look-alike rules were written for that typeface.
 std::vector<FontFilePlan> AlphaFonts(const std::string& prefix, int32_t fit, int32_t mode)
 {
@@ -74,8 +76,9 @@ std::vector<FontFilePlan> AlphaFonts(const std::string& prefix, int32_t fit, int
     return {
         {prefix + "_ocrb.txt", "MS-OCRB compatible digits and capitals", "OCR-B at cap heights 24 and 40", fit, mode,
          InStyles({&kOcrb24, &kOcrb40}, upper)},
-        {prefix + "_mono.txt", "Sans mono digits and capitals", "DejaVu Sans Mono regular and bold at cap height 40",
-         fit, mode, InStyles({&kMono40, &kMonoBold40}, upper)},
+        {prefix + "_mono.txt", "Sans mono digits and capitals",
+         "DejaVu Sans Mono regular at cap heights 24 and 40, bold digits at 40", fit, mode,
+         {{&kMono24, upper}, {&kMono40, upper}, {&kMonoBold40, Chars(kDigits)}}},
         {prefix + "_dot.txt", "Dot print digits and capitals", "5 x 7 dot-matrix print at pitches 4 and 6", fit,
          mode, InStyles({&kDots5, &kDots5Fine}, upper)},
         {prefix + "_ocrb_lower.txt", "OCR-B Lower Case with digits and capitals", "OCR-B at cap height 40", fit,
