@@ -151,15 +151,17 @@ std::string Decode(const std::string& path, int32_t size = 2048, int32_t* result
 }
 
 // A copy of the generated data folder in the work folder: a command string ending in "." may
-// write format files back into the folder the lists were read from.
+// write format files back into the folder the lists were read from. The copy has a name of its
+// own, so that a run from any folder never replaces a folder it did not make.
 const char* DataDir()
 {
     static std::string folder;
     if (folder.empty()) {
+        const char* name = "api_engine_data_copy";
         std::error_code e;
-        std::filesystem::remove_all("data", e);
-        std::filesystem::copy(VMR_DATA_DIR, "data", std::filesystem::copy_options::recursive, e);
-        folder = e ? std::string("data-copy-failed") : std::string("data");
+        std::filesystem::remove_all(name, e);
+        std::filesystem::copy(VMR_DATA_DIR, name, std::filesystem::copy_options::recursive, e);
+        folder = e ? std::string("data-copy-failed") : std::string(name);
     }
     return folder.c_str();
 }
