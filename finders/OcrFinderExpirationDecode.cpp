@@ -28,6 +28,24 @@ bool IsDigitAt(const OcrDateLayout& layout, int32_t i)
 }  // namespace
 
 /*
+ * OcrFinderExpiration::ApplySeparatorSwitches: the separator search's seven switches from the
+ * settings record, read live: period, slash, hyphen, none for the fourth, space, no separator and
+ * the date characters.
+ */
+void OcrFinderExpiration::ApplySeparatorSwitches()
+{
+    if (settings == nullptr)
+        return;
+    const Menu::OcrExpirationSetting& s = *settings;
+    const bool on[OcrSeparatorList::kEnableCount] = {s.enableSeparatorPeriod, s.enableSeparatorSlash,
+                                                     s.enableSeparatorHyphen, false,
+                                                     s.enableSeparatorSpace,  s.enableSeparatorNon,
+                                                     s.enableSeparatorChar};
+    for (int32_t i = 0; i < OcrSeparatorList::kEnableCount; ++i)
+        separators.search.found.enables[i] = on[i] ? 1 : 0;
+}
+
+/*
  * OcrFinderExpiration::DecodeRow: one date decoding; in dot-print mode with both directions on,
  * a row that failed or was read turned is decoded once more as a backward-only row (the forward
  * switch off for that call) and the second answer counts.
@@ -110,6 +128,7 @@ int32_t OcrFinderExpiration::DecodeDatePasses(OcrCharRow& row, OcrFormatSet* for
     if (font == nullptr || settings == nullptr)
         return 1;
     Menu::OcrExpirationSetting& s = *settings;
+    ApplySeparatorSwitches();
     const bool dotMode = IsDotPrintMode();
     if (!dotMode && row.IsNarrowPitch())
         return 1;
