@@ -118,7 +118,7 @@ int32_t OcrFinderExpiration::DecodeDate(OcrCharRow& row, OcrFormatSet* formats, 
 
 /*
  * OcrFinderExpiration::DecodeDatePasses: in dot-print mode first through the row's periods, then
- * the separator passes of modes 0, 3, 2 (the layout pass in dot-print mode) and 1, finally in
+ * the separator passes of modes 0, 3, 2 (in dot-print mode the layout pass first) and 1, finally in
  * dot-print mode once more through its periods. 0 when a reading was accepted and stored in the
  * date record, 1 otherwise.
  */
@@ -176,13 +176,15 @@ int32_t OcrFinderExpiration::DecodeDatePasses(OcrCharRow& row, OcrFormatSet* for
             const bool layoutHolds =
                 (s.enableForward && dateLayout.Analyse(row, font, limit, polarity, true, s.enableNoYear) == 0) ||
                 (s.enableBackward && dateLayout.Analyse(row, font, limit, polarity, false, s.enableNoYear) == 0);
-            if (!layoutHolds)
+            // The analysis finds a layout only where the font names single characters; without
+            // one the separator font's search of this pass still reads slashes and date marks.
+            if (layoutHolds) {
+                if (LayoutPass(formats, row, polarity, useMask, limit) == 0)
+                    return 0;
+                if (layoutRefused_)
+                    return 1;
                 continue;
-            if (LayoutPass(formats, row, polarity, useMask, limit) == 0)
-                return 0;
-            if (layoutRefused_)
-                return 1;
-            continue;
+            }
         }
         OcrFontRequest request;
         InitFontRequest(request, polarity, 2, 0, nullptr, this, nullptr, 0, limit);

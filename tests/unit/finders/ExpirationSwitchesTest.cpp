@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "finders/OcrFinderDot.h"
 #include "finders/OcrFinderExpiration.h"
 #include "text/OcrExpirationSetting.h"
 #include "unit/finders/ScriptedDateFont.h"
@@ -101,4 +102,25 @@ TEST_F(Switches, TurningASwitchOffTakesEffect)
     settings.enableSeparatorSlash = false;
     finder.Reset(Box(0, 0, 300, 70));
     EXPECT_EQ(finder.DecodeRow(copy, nullptr, 0, 0, 1, nullptr), 1);
+}
+
+// In dot-print mode the layout analysis finds no layout, so the separator font's search of the
+// same pass reads slash and date-mark dates as it does outside that mode.
+TEST_F(Switches, DotPrintModeReadsSlashAndDateMarkDates)
+{
+    OcrFinderDot dot;
+    OcrFinderExpiration dotFinder(&font, &settings, nullptr, &dot);
+    settings.algorithm = 2;
+    settings.enableSeparatorSlash = true;
+    settings.enableSeparatorChar = true;
+    for (const char* text : {"2025/12/31", "2025Y12M31D"}) {
+        SCOPED_TRACE(text);
+        scene = vmrtest::RowScene{};
+        scene.ripple = 8;
+        dotFinder.Reset(Box(0, 0, 300, 70));
+        OcrCharRow row = Row(text);
+        auto image = scene.Render(300, 70);
+        ASSERT_EQ(dotFinder.DecodeRow(row, nullptr, 0, 0, 0, nullptr), 0);
+        EXPECT_STREQ(dotFinder.dateRecord.dateText, "2025-12-31");
+    }
 }
