@@ -35,13 +35,18 @@ struct Switches : ::testing::Test {
         scene.ripple = 8;
     }
     // The text drawn at a pitch of 20: digits as rings, every other character boxed but left
-    // blank (the separator set names it), each box one character of the row.
+    // blank (the separator set names it), each box one character of the row; a space widens the
+    // gap by 16.
     OcrCharRow Row(const std::string& text)
     {
         OcrCharRow row;
         font.label.clear();
         double x = 20;
         for (char ch : text) {
+            if (ch == ' ') {
+                x += 16;
+                continue;
+            }
             const bool digit = ch >= '0' && ch <= '9';
             if (digit)
                 scene.Ring(x, 20, 16, 24);
@@ -123,4 +128,16 @@ TEST_F(Switches, DotPrintModeReadsSlashAndDateMarkDates)
         ASSERT_EQ(dotFinder.DecodeRow(row, nullptr, 0, 0, 0, nullptr), 0);
         EXPECT_STREQ(dotFinder.dateRecord.dateText, "2025-12-31");
     }
+}
+
+// A space date whose last digit the separator set takes for a slash: a mark at the row's end
+// separates nothing, so the date keeps its last digit.
+TEST_F(Switches, ASlashAtTheRowEndIsNoSeparator)
+{
+    settings.enableSeparatorSlash = true;
+    OcrCharRow row = Row("2025 12 17");
+    font.label.back().separator = '/';
+    auto image = scene.Render(300, 70);
+    ASSERT_EQ(finder.DecodeRow(row, nullptr, 0, 0, 1, nullptr), 0);
+    EXPECT_STREQ(finder.dateRecord.dateText, "2025-12-17");
 }
