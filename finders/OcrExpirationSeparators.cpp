@@ -249,9 +249,11 @@ int32_t CheckDateCharSeparators(OcrExpirationSeparators& context, int32_t n, con
 
 /*
  * FindSlashSeparators: with the slash kind enabled, the characters read as '/' (at most two)
- * become slash separators; they are taken out of the characters, the gaps of the rest are
- * searched for that kind, and with a separator left the groups are built (their status). 1 when
- * the kind is off or no slash was read.
+ * between the row's first and last character become slash separators; they are taken out of the
+ * characters, the gaps of the rest are searched for that kind, and with a separator left the
+ * groups are built (their status). 1 when the kind is off or no slash was read. A mark at either
+ * end separates nothing: taking it out would only cut a digit off the date (a '7' reads much like
+ * a slash to the separator set, which holds no digits).
  */
 int32_t FindSlashSeparators(OcrExpirationSeparators& context, int32_t n, const Quad* quads)
 {
@@ -260,7 +262,7 @@ int32_t FindSlashSeparators(OcrExpirationSeparators& context, int32_t n, const Q
         return 1;
     StartSearch(search, n, quads);
     const OcrExpirationSeparatorState& state = context.separatorState;
-    for (int32_t i = 0; i < search.charCount && search.found.count < 2; ++i)
+    for (int32_t i = 1; i + 1 < search.charCount && search.found.count < 2; ++i)
         if (state.Matches(i, '/'))
             search.AddSeparatorChar(i, kSeparatorSlash, 1, 1);
     if (search.found.count < 1)

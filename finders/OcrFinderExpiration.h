@@ -75,6 +75,7 @@ public:
     };
 
     bool IsDotPrintMode() const;
+    void ApplySeparatorSwitches();
     int32_t CheckDotPrintDate();
     int32_t FindDate(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats, const OcrTimeLimit* limit);
     void RememberRow(const Quad& first, const Quad& last);

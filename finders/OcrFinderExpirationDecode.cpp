@@ -28,6 +28,24 @@ bool IsDigitAt(const OcrDateLayout& layout, int32_t i)
 }  // namespace
 
 /*
+ * OcrFinderExpiration::ApplySeparatorSwitches: the separator search's seven switches from the
+ * settings record, read live: period, slash, hyphen, none for the fourth, space, no separator and
+ * the date characters.
+ */
+void OcrFinderExpiration::ApplySeparatorSwitches()
+{
+    if (settings == nullptr)
+        return;
+    const Menu::OcrExpirationSetting& s = *settings;
+    const bool on[OcrSeparatorList::kEnableCount] = {s.enableSeparatorPeriod, s.enableSeparatorSlash,
+                                                     s.enableSeparatorHyphen, false,
+                                                     s.enableSeparatorSpace,  s.enableSeparatorNon,
+                                                     s.enableSeparatorChar};
+    for (int32_t i = 0; i < OcrSeparatorList::kEnableCount; ++i)
+        separators.search.found.enables[i] = on[i] ? 1 : 0;
+}
+
+/*
  * OcrFinderExpiration::DecodeRow: one date decoding; in dot-print mode with both directions on,
  * a row that failed or was read turned is decoded once more as a backward-only row (the forward
  * switch off for that call) and the second answer counts.
@@ -100,7 +118,7 @@ int32_t OcrFinderExpiration::DecodeDate(OcrCharRow& row, OcrFormatSet* formats, 
 
 /*
  * OcrFinderExpiration::DecodeDatePasses: in dot-print mode first through the row's periods, then
- * the separator passes of modes 0, 3, 2 (the layout pass in dot-print mode) and 1, finally in
+ * the separator passes of modes 0, 3, 2 (in dot-print mode the layout pass first) and 1, finally in
  * dot-print mode once more through its periods. 0 when a reading was accepted and stored in the
  * date record, 1 otherwise.
  */
@@ -110,6 +128,7 @@ int32_t OcrFinderExpiration::DecodeDatePasses(OcrCharRow& row, OcrFormatSet* for
     if (font == nullptr || settings == nullptr)
         return 1;
     Menu::OcrExpirationSetting& s = *settings;
+    ApplySeparatorSwitches();
     const bool dotMode = IsDotPrintMode();
     if (!dotMode && row.IsNarrowPitch())
         return 1;
@@ -157,13 +176,15 @@ int32_t OcrFinderExpiration::DecodeDatePasses(OcrCharRow& row, OcrFormatSet* for
             const bool layoutHolds =
                 (s.enableForward && dateLayout.Analyse(row, font, limit, polarity, true, s.enableNoYear) == 0) ||
                 (s.enableBackward && dateLayout.Analyse(row, font, limit, polarity, false, s.enableNoYear) == 0);
-            if (!layoutHolds)
+            // The analysis finds a layout only where the font names single characters; without
+            // one the separator font's search of this pass still reads slashes and date marks.
+            if (layoutHolds) {
+                if (LayoutPass(formats, row, polarity, useMask, limit) == 0)
+                    return 0;
+                if (layoutRefused_)
+                    return 1;
                 continue;
-            if (LayoutPass(formats, row, polarity, useMask, limit) == 0)
-                return 0;
-            if (layoutRefused_)
-                return 1;
-            continue;
+            }
         }
         OcrFontRequest request;
         InitFontRequest(request, polarity, 2, 0, nullptr, this, nullptr, 0, limit);
