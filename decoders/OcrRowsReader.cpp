@@ -291,7 +291,7 @@ int32_t OcrRowsReader::LoadSingleFormat(const char* text)
  */
 OcrFormatSet& OcrRowsReader::BuildFormatSet()
 {
-    formats.Clear();
+    StartSet();
     for (int32_t k = 0; k < groupCount; ++k)
         for (int32_t i = 0; i < groups[k].rowCount; ++i)
             formats.AddFormat(groups[k].rowFormats[i], TextLength(groups[k].rowFormats[i]));
@@ -303,9 +303,20 @@ OcrFormatSet& OcrRowsReader::BuildFormatSet()
  */
 OcrFormatSet& OcrRowsReader::SetSixDigitFormat()
 {
-    formats.Clear();
+    StartSet();
     formats.AddFormat("dddddd", 6);
     return formats;
+}
+
+/*
+ * StartSet: the set emptied together with what it matched last: a font that reads without the
+ * formats leaves the flags of an earlier reading, which would name formats of the new set.
+ */
+void OcrRowsReader::StartSet()
+{
+    formats.Clear();
+    std::memset(formats.matchState.forward, 0, sizeof formats.matchState.forward);
+    std::memset(formats.matchState.backward, 0, sizeof formats.matchState.backward);
 }
 
 void OcrRowsReader::AddGap(int32_t gap)
@@ -323,7 +334,7 @@ void OcrRowsReader::AddGap(int32_t gap)
  */
 OcrFormatSet& OcrRowsReader::BuildBelowFormats()
 {
-    formats.Clear();
+    StartSet();
     gapListCount = 0;
     for (int32_t k = 0; k < groupCount; ++k) {
         const int32_t n = Ocr::CountPendingBelow(groups[k]);
@@ -338,7 +349,7 @@ OcrFormatSet& OcrRowsReader::BuildBelowFormats()
 
 OcrFormatSet& OcrRowsReader::BuildAboveFormats()
 {
-    formats.Clear();
+    StartSet();
     gapListCount = 0;
     for (int32_t k = 0; k < groupCount; ++k) {
         const int32_t n = Ocr::CountPendingAbove(groups[k]);

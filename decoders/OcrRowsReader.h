@@ -79,6 +79,7 @@ public:
 
 private:
     void BeginLoad();
+    void StartSet();
     void AddGap(int32_t gap);
     int32_t Search(OcrDecoder& decoder, const FilteredImage& image, int32_t knownGap, bool forward, bool below);
     int32_t TryQuad(OcrDecoder& decoder, const FilteredImage& image, Quad quad, bool forward);

@@ -71,7 +71,8 @@ Quad GetSearchQuad(const OcrSearchAreas& areas, int32_t width, int32_t height, i
 }
 
 /*
- * OcrMulti: takes the process-wide objects built before it.
+ * OcrMulti: takes the process-wide objects built before it, and lends its second scan line to
+ * the voucher finder's row segmentation.
  */
 OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrDecoderGeneric* genericIn,
                    OcrDecoderExpiration* expirationIn, OcrDecoderVoucher* voucherIn)
@@ -87,6 +88,9 @@ OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrD
     FilteredImage::Init(image, nullptr, 0, 0, 0);
     if (expiration != nullptr) {
         expiration->SetMedicineFinder(&medicineFinder);
+    }
+    if (voucherIn != nullptr) {
+        voucherIn->finder.segmentScan = &secondScan;
     }
 }
 

@@ -384,7 +384,7 @@ int32_t OcrFinderVoucher::CollectRow(int32_t m, const OcrTimeLimit* limit)
         if (inner.TrackCharRow(replaced, foundRow, inverted, nullptr, limit) != 0 || replaced == 0)
             return 1;
     } else if (m == 2) {
-        if (SegmentVoucherRow(segmentation, foundRow, nullptr, dotFinder, inverted, inner.IsInverted() ? 1 : 0,
+        if (SegmentVoucherRow(segmentation, foundRow, segmentScan, dotFinder, inverted, inner.IsInverted() ? 1 : 0,
                               limit, inner) != 0)
             return 1;
     } else if (m != 0) {

@@ -158,6 +158,7 @@ public:
     int32_t firstReadIndex = 0;
     OcrQuietZone quietZone;
     OcrSegmentState segmentation;
+    OcrScanLine* segmentScan = nullptr;  // the engine's second scan line, lent for the row segmentation
     uint8_t inverted = 0;
     uint8_t invertedCopy = 0;
     uint8_t canReadForward = 1;

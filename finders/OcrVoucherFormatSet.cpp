@@ -492,7 +492,8 @@ int32_t OcrVoucherFormatSet::SplitAndAssemble(const char* text, int32_t length, 
  *   Splits the font's chosen reading into the separator search's groups, assembles and selects an
  *   entry, stores the reading as the row text, and with formats reads the row again strictly
  *   against the groups' gap pattern; a winning OCR-B font has its look-alikes decided, the decided
- *   text matched and assembled again. Returns 0 accepted, 1 refused (length outside the limits,
+ *   text matched and assembled again. Without formats the look-alikes are decided too: the
+ *   lower-case fonts would otherwise answer 'v' for a capital V and 'g' for a 9. Returns 0 accepted, 1 refused (length outside the limits,
  *   no reading, a failed split, assembly or strict reading).
  */
 int32_t OcrVoucherFormatSet::Check(const OcrSeparatorSearch& search, OcrFormatSet* formats, OcrFont& font,
@@ -522,8 +523,17 @@ int32_t OcrVoucherFormatSet::Check(const OcrSeparatorSearch& search, OcrFormatSe
     std::memcpy(rowText, text, static_cast<size_t>(length));
     rowTextLength = length;
     std::memcpy(rowFlags, flags, sizeof(rowFlags));
-    if (formats == nullptr)
-        return 0;
+    if (formats == nullptr) {
+        if (!IsFontMsOcrb(font) && !IsFontOcrbLowerCase(font))
+            return 0;
+        ResetEntries();
+        LookAlikeText decided;
+        if (DecideLookAlikes(decided, font, charCount) != 0)
+            return 1;
+        const int32_t n = decided.count < kMaxChars ? decided.count : kMaxChars;
+        std::memcpy(rowText, decided.text, static_cast<size_t>(n));
+        return SplitAndAssemble(decided.text, n, forward, nullptr, checker);
+    }
 
     formats->strict = true;
     OcrGapPattern pattern;
