@@ -308,6 +308,39 @@ TEST(MireldaRecordDefaults, CleanDatesInEveryOrderWithTheSetters)
     order("VmrOcrExpiration_SetInputFormatJapaneseCe");
 }
 
+// Clean date labels of every order, separator and print read with the menus' values (a command
+// string: slash, hyphen and date marks on) and ALG 0, the whole image with its variants; each
+// label is told its printed order. Every clean date is read.
+TEST(MireldaMenuDefaults, CleanDatesWithTheMenusAndAlgorithmZero)
+{
+    std::vector<Label> labels;
+    for (const Label& l : Labels("clean")) {
+        if (l.kind == "expiration") {
+            labels.push_back(l);
+        }
+    }
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    ASSERT_EQ(Command("OCRALLDCD0;OCREXPALG0"), 0);
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    int32_t read = 0;
+    for (const Label& l : labels) {
+        const bool dmy = l.info.find("order=dmy") != std::string::npos;
+        const bool mdy = l.info.find("order=mdy") != std::string::npos;
+        const std::string order = dmy ? "OCREXPORD2" : mdy ? "OCREXPORD3" : "OCREXPORD0";
+        ASSERT_EQ(Command(("OCRALLDCD0;OCREXPALG0;" + order).c_str()), 0);
+        const std::string answer = Decode(l.file);
+        if (answer == IsoDate(l)) {
+            ++read;
+        } else {
+            std::printf("  %s (%s): %s\n", l.file.c_str(), l.text.c_str(), answer.c_str());
+        }
+    }
+    std::printf("clean expiration, menus and ALG 0: %d of %zu read\n", read, labels.size());
+    EXPECT_EQ(read, static_cast<int32_t>(labels.size()));
+}
+
 // A host that selects the voucher kind and never sends a command string: the initialisation
 // hands the voucher decoder the record, whose length limits are the menu's 5 to 50.
 TEST(MireldaRecordDefaults, VouchersWithSettersOnly)
@@ -561,14 +594,16 @@ TEST_F(MireldaEngine, CleanLabelsOfTheRowKinds)
         double recorded;
     };
     const Kind kinds[] = {
-        {"voucher", "OCRALLDCD1", 0.25},
-        {"mynumber", "OCRALLDCD5", 0.50},
+        {"voucher", "OCRALLDCD1", 0.50},
+        // The labels are solid print: ALG 1 reads them as such (the default ALG 2 is dot print).
+        {"voucher", "OCRALLDCD1;OCRVCHALG1", 0.50},
+        {"mynumber", "OCRALLDCD5", 1.00},
         {"mrz", "OCRALLDCD6", 1.00},
         // Row groups of 6 and 8 digits, and of 6, 8 and 10 digits, rows with no empty line between.
         {"rows",
          "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
          "K6464646464647264646464646464647264646464646464646464K;MNUSAV",
-         0.00},
+         1.00},
     };
     for (const Kind& k : kinds) {
         const auto labels = Of("clean", k.kind);
