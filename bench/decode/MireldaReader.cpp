@@ -49,15 +49,21 @@ std::string MireldaReader::Version() const {
  * KindCommand: OCRALL DCD chooses the decoder kind (0 expiration, 1 voucher, 2 generic, 3 rows,
  * 5 My Number, 6 MRZ), OCRDBG HDRENA1 opens every answer with the header that names the decoder,
  * and each kind's OPT asks for the answer form the expected answers are written in: ISO 8601
- * dates, no delimiter in vouchers, generic strings, rows and My Numbers, raw MRZ lines.
+ * dates, no delimiter in vouchers, generic strings, rows and My Numbers, raw MRZ lines. ALG 0
+ * reads dates over the whole image with its variants (the set holds solid and dot print), ALG 1
+ * reads vouchers and rows as the solid print the set draws them in.
  */
 std::string MireldaReader::KindCommand(Kind kind) {
     const std::string common = ";OCRDBGHDRENA1";
     switch (kind) {
-        case Kind::Expiration: return "OCRALLDCD0" + common + ";OCREXPOPT0";
-        case Kind::Voucher: return "OCRALLDCD1" + common + ";OCRVCHOPT2";
+        case Kind::Expiration: return "OCRALLDCD0" + common + ";OCREXPOPT0;OCREXPALG0";
+        case Kind::Voucher: return "OCRALLDCD1" + common + ";OCRVCHOPT2;OCRVCHALG1";
         case Kind::Generic: return "OCRALLDCD2" + common + ";OCRGNROPT2";
-        case Kind::Rows: return "OCRALLDCD3" + common + ";OCRRWSOPT2";
+        // Row groups of 6 and 8 digits, and of 6, 8 and 10, as the label generator draws them.
+        case Kind::Rows:
+            return "OCRALLDCD3" + common +
+                   ";OCRRWSOPT2;OCRRWSALG1;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
+                   "K6464646464647264646464646464647264646464646464646464K;MNUSAV";
         case Kind::MyNumber: return "OCRALLDCD5" + common + ";OCRMYNOPT2";
         case Kind::Mrz: return "OCRALLDCD6" + common + ";OCRMRZOPT0";
     }
