@@ -1,12 +1,12 @@
 #!/bin/sh
-# Instruction counts of the outline finder's workloads under callgrind, counted inside
+# Instruction counts of a finder benchmark's scan-line workloads under callgrind, counted inside
 # RunWorkload only (drawing the label and start-up are left out): instructions per scan line.
-# Usage: bench/finders/callgrind.sh [path to bench_finders] [runs per workload]
+# Usage: bench/finders/callgrind.sh [path to bench_finders or bench_strip_finder] [runs per workload]
 set -eu
 bench=${1:-build/bin/bench_finders}
 runs=${2:-1}
 if [ ! -x "$bench" ]; then
-    echo "no benchmark binary at $bench (build the target bench_finders)" >&2
+    echo "no benchmark binary at $bench (build the benchmark target)" >&2
     exit 1
 fi
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }

@@ -1,25 +1,4 @@
 #!/bin/sh
-# Instruction counts of the strip finder's scan-line workloads under callgrind, counted inside
-# RunWorkload only (drawing the label and start-up are left out): instructions per scan line.
+# Instruction counts of the strip finder's scan-line workloads: the finder benchmarks share one script.
 # Usage: bench/strip_finder/callgrind.sh [path to bench_strip_finder] [runs per workload]
-set -eu
-bench=${1:-build/bin/bench_strip_finder}
-runs=${2:-1}
-if [ ! -x "$bench" ]; then
-    echo "no benchmark binary at $bench (build the target bench_strip_finder)" >&2
-    exit 1
-fi
-command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-printf '%-18s %14s %8s %8s %14s\n' workload instructions lines rows per-line
-"$bench" --list-workloads | while IFS= read -r name; do
-    file="$out/cg.out"
-    info=$(valgrind --tool=callgrind --callgrind-out-file="$file" --toggle-collect='*RunWorkload*' \
-        "$bench" --workload "$name" "$runs" 2>/dev/null)
-    lines=$(printf '%s\n' "$info" | awk '/^items/ {print $2; exit}')
-    rows=$(printf '%s\n' "$info" | awk '/^items/ {print $6; exit}')
-    total=$(awk '/^(summary|totals):/ {print $2; exit}' "$file")
-    printf '%-18s %14s %8s %8s %14s\n' "$name" "$total" "$lines" "$rows" \
-        "$(awk -v t="$total" -v n="$lines" 'BEGIN {printf "%.0f", t / n}')"
-done
+exec sh "$(dirname "$0")/../finders/callgrind.sh" "${1:-build/bin/bench_strip_finder}" "${2:-1}"
