@@ -590,6 +590,10 @@ Quad OcrFinderDot::RefineCharBoxPercent(const Quad& box, int32_t polarity, int32
  * splits the box there into a left and a right part (1/32 pixel). The column is the one whose
  * ground samples are lightest (polarity 0) or darkest (polarity 1) over the three thirds, the
  * first on ties. 1 when a third has no such ground column or a line leaves the image.
+ * Mend: each column is judged on its band (kind 4, merged over the candidate's cell size across,
+ * 8 when the mean gap gives none) rather than on the single line, so the paper between two dot
+ * columns of one character (1-2 pixels, whose rims lie at mid grey) is no blank column; the single
+ * line is taken where the band cannot be.
  */
 int32_t OcrFinderDot::FindSplitColumn(const Quad& box, int32_t percent, const DotCandidate& c, int32_t polarity,
                                       Quad& left, Quad& right)
@@ -614,6 +618,12 @@ int32_t OcrFinderDot::FindSplitColumn(const Quad& box, int32_t percent, const Do
         for (int32_t j = 0; j < count; ++j) {
             const int32_t f = across(j);
             const Point pa = FixedToPixels(Lerp(ul, ur, f, 10000)), pb = FixedToPixels(Lerp(ll, lr, f, 10000));
+            const int32_t cell = DotCellSize(c.meanGap) > 0 ? DotCellSize(c.meanGap) : 8;
+            if (cell > 0 && InImage(pa) && InImage(pb) && SampleBandProfile(pa, pb, kBandPlain, polarity, cell) == 0) {
+                ground[band][j] = IsGround(work_.band, 5, c, polarity) ? 1 : 0;
+                mean[band][j] = Profile::Mean(work_.band);
+                continue;
+            }
             if (SampleLineProfile(pa, pb, workProfile_) != 0)
                 return 1;
             ground[band][j] = IsGround(workProfile_, 5, c, polarity) ? 1 : 0;

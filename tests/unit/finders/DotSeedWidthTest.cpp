@@ -66,4 +66,27 @@ TEST(DotSeedWidth, WidthFitSpansTheCharacter)
     EXPECT_LT(QuadCorner(box, 1).x, 73);
 }
 
+// The split test of a box: the paper between two dot columns of one character is no blank
+// column (no split of a single "0"); the gap between two characters is.
+TEST(DotSeedWidth, SplitOnlyBetweenCharacters)
+{
+    const DotScene scene = GappedLine();
+    DotImage image(scene);
+    OcrFinderDot finder;
+    DotCandidate c;
+    ASSERT_EQ(0, finder.MakeCandidate({40, 30}, {40, 80}, {5, 0}, 4, 0, c));
+    c.meanGap = 65;
+    auto box = [](int32_t l, int32_t t, int32_t r, int32_t b) {
+        return QuadFromCorners({l * 32, t * 32}, {r * 32, b * 32});
+    };
+    Quad left, right;
+    EXPECT_EQ(1, finder.FindSplitColumn(box(38, 38, 62, 72), 25, c, 0, left, right));
+    c.meanGap = 300;  // no cell size: the widest cell
+    EXPECT_EQ(1, finder.FindSplitColumn(box(38, 38, 62, 72), 25, c, 0, left, right));
+    c.meanGap = 65;
+    ASSERT_EQ(0, finder.FindSplitColumn(box(38, 38, 97, 72), 25, c, 0, left, right));
+    EXPECT_GE(QuadCorner(left, 1).x, 62 * 32);
+    EXPECT_LE(QuadCorner(left, 1).x, 73 * 32);
+}
+
 }  // namespace
