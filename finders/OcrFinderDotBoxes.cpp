@@ -347,6 +347,8 @@ int32_t OcrFinderDot::FindCharEnd(Point a, Point b, const DotCandidate& c, int32
  * normal (-dy, dx), 0 the other way) in steps of max(cell size / 2, L / 32, 1) pixels until the
  * band along it (kind 2, width 2) is ground at 5 %; when a step jumped over a ground line (the
  * single line half a step back is ground at 0 %), the walk retraces that step pixel by pixel.
+ * Mend: a ground position ends the walk only when the side one step further on is ground too
+ * (or cannot be sampled), so the paper between the dots of one character is crossed.
  * At most 2 L / step steps. 1 when the side leaves the image, a band cannot be sampled or no
  * ground is met.
  */
@@ -379,6 +381,16 @@ int32_t OcrFinderDot::WalkSideToGround(Point s0, Point s1, const DotCandidate& c
         ground = IsGround(work_.band, 5, c, polarity);
         return true;
     };
+    // Mend: ground narrower than a step is the paper between two dots (a step is half a dot
+    // cell), not the end of the character: a ground position is taken only when the side one
+    // step further on is ground as well, or cannot be sampled there.
+    auto beyondGround = [&](Point pos) {
+        Point a, b;
+        bool ground = true;
+        if (!at(pos + n, a, b) || !bandGround(a, b, ground))
+            return true;
+        return ground;
+    };
     const int64_t steps = int64_t{2} * length / step;
     Point off{};
     for (int64_t k = 0; k < steps; ++k) {
@@ -388,7 +400,7 @@ int32_t OcrFinderDot::WalkSideToGround(Point s0, Point s1, const DotCandidate& c
         bool ground = false;
         if (!bandGround(a, b, ground))
             return 1;
-        if (ground) {
+        if (ground && beyondGround(off)) {
             out0 = a;
             out1 = b;
             return 0;
@@ -403,7 +415,7 @@ int32_t OcrFinderDot::WalkSideToGround(Point s0, Point s1, const DotCandidate& c
                     fine = fine + u;
                     Point fa, fb;
                     bool g = false;
-                    if (at(fine, fa, fb) && bandGround(fa, fb, g) && g) {
+                    if (at(fine, fa, fb) && bandGround(fa, fb, g) && g && beyondGround(fine)) {
                         out0 = fa;
                         out1 = fb;
                         return 0;
@@ -578,6 +590,10 @@ Quad OcrFinderDot::RefineCharBoxPercent(const Quad& box, int32_t polarity, int32
  * splits the box there into a left and a right part (1/32 pixel). The column is the one whose
  * ground samples are lightest (polarity 0) or darkest (polarity 1) over the three thirds, the
  * first on ties. 1 when a third has no such ground column or a line leaves the image.
+ * Mend: each column is judged on its band (kind 4, merged over the candidate's cell size across,
+ * 8 when the mean gap gives none) rather than on the single line, so the paper between two dot
+ * columns of one character (1-2 pixels, whose rims lie at mid grey) is no blank column; the single
+ * line is taken where the band cannot be.
  */
 int32_t OcrFinderDot::FindSplitColumn(const Quad& box, int32_t percent, const DotCandidate& c, int32_t polarity,
                                       Quad& left, Quad& right)
@@ -602,6 +618,12 @@ int32_t OcrFinderDot::FindSplitColumn(const Quad& box, int32_t percent, const Do
         for (int32_t j = 0; j < count; ++j) {
             const int32_t f = across(j);
             const Point pa = FixedToPixels(Lerp(ul, ur, f, 10000)), pb = FixedToPixels(Lerp(ll, lr, f, 10000));
+            const int32_t cell = DotCellSize(c.meanGap) > 0 ? DotCellSize(c.meanGap) : 8;
+            if (cell > 0 && InImage(pa) && InImage(pb) && SampleBandProfile(pa, pb, kBandPlain, polarity, cell) == 0) {
+                ground[band][j] = IsGround(work_.band, 5, c, polarity) ? 1 : 0;
+                mean[band][j] = Profile::Mean(work_.band);
+                continue;
+            }
             if (SampleLineProfile(pa, pb, workProfile_) != 0)
                 return 1;
             ground[band][j] = IsGround(workProfile_, 5, c, polarity) ? 1 : 0;
