@@ -76,6 +76,15 @@ inline int32_t MaxSide() {
     return side;
 }
 
+// Leaves any block an input opened (one per menu that takes blocks), then every menu's defaults;
+// twice, since the first reset may still run in the menu mode the last input turned on. After it
+// a run depends on its own input alone.
+inline void ResetMenus() {
+    for (int i = 0; i < 4; ++i) VmrOcr_ExecuteCommand("MNUABT");
+    VmrOcr_ExecuteCommand("OCRALLDFT");
+    VmrOcr_ExecuteCommand("OCRALLDFT");
+}
+
 // Chooses the decoder kind and initialises again when it differs from the one loaded.
 inline void UseKind(int32_t kind, const std::string& folder) {
     static int32_t loaded = -1;

@@ -82,14 +82,6 @@ void RestoreFolder(const Scratch& s) {
     }
 }
 
-// Leaves any block an input opened (one per menu that takes blocks), then every menu's defaults;
-// twice, since the first reset may still run in the menu mode the last input turned on.
-void ResetMenus() {
-    for (int i = 0; i < 4; ++i) VmrOcr_ExecuteCommand("MNUABT");
-    VmrOcr_ExecuteCommand("OCRALLDFT");
-    VmrOcr_ExecuteCommand("OCRALLDFT");
-}
-
 std::string MenuText() {
     std::string text(64 * 1024, '\0');
     if (Velmora::ProcessMenu().GetText(text.data(), static_cast<int32_t>(text.size())) != 0) return {};
@@ -103,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool wroteBack = true;  // restore before the first input too
     const Scratch& s = Setup();
     if (wroteBack) RestoreFolder(s);
-    ResetMenus();
+    fuzzengine::ResetMenus();
 
     const std::string text(reinterpret_cast<const char*>(data), size);  // NUL-terminated copy
     wroteBack = text.find('.') != std::string::npos;

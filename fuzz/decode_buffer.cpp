@@ -42,13 +42,6 @@ constexpr Setting kSettings[] = {
     {"OCRIMGAIMHIT", 3},
 };
 
-// Every menu back to its defaults and outside any block, so that an input's decode depends on
-// that input alone.
-void ResetMenus() {
-    VmrOcr_ExecuteCommand("OCRALLDFT");
-    for (int i = 0; i < 4; ++i) VmrOcr_ExecuteCommand("MNUABT");
-}
-
 // A command string of up to eight settings, or raw text. A final "." is dropped: it would write
 // the delivered sets back into the generated folder (command_string covers the write-back).
 std::string CommandString(FuzzedDataProvider& in) {
@@ -145,7 +138,7 @@ void Paint(Picture& p, FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const std::string& folder = fuzzengine::DataFolder();
-    ResetMenus();
+    fuzzengine::ResetMenus();
     fuzzengine::UseKind(in.ConsumeIntegralInRange(0, fuzzengine::kKinds - 1), folder);
     VmrOcr_ExecuteCommand(CommandString(in).c_str());
 
