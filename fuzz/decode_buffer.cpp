@@ -145,13 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzengine::GuardedAnswer answer(in.ConsumeIntegralInRange(0, 600));
     const int32_t side = fuzzengine::MaxSide();
     if (in.ConsumeIntegralInRange(0, 15) == 0) {  // a buffer that cannot describe rows
-        const int32_t width = in.ConsumeIntegralInRange(-4, side);
-        const int32_t height = in.ConsumeIntegralInRange(-4, side);
-        const int32_t stride = width + in.ConsumeIntegralInRange(-4, 4);
-        if (width >= 1 && height >= 1 && stride >= width) return 0;
+        int32_t width = in.ConsumeIntegralInRange(1, side);
+        int32_t height = in.ConsumeIntegralInRange(1, side);
+        int32_t stride = width;
         uint8_t pixel = 0;
-        const int32_t r = VmrOcrDecodeBw(answer.Buffer(), answer.Size(), in.ConsumeBool() ? &pixel : nullptr,
-                                         width, height, stride);
+        const uint8_t* pixels = &pixel;
+        switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0: width = in.ConsumeIntegralInRange(INT32_MIN, 0); break;
+        case 1: height = in.ConsumeIntegralInRange(INT32_MIN, 0); break;
+        case 2: stride = in.ConsumeIntegralInRange(INT32_MIN, width - 1); break;
+        default: pixels = nullptr; break;
+        }
+        const int32_t r = VmrOcrDecodeBw(answer.Buffer(), answer.Size(), pixels, width, height, stride);
         if (r != -1 || VmrOcrErrorCode() != -7) __builtin_trap();
         answer.Check(r);
         return 0;
