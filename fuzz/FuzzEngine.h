@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -58,10 +60,19 @@ inline const std::string& DataFolder() {
     return folder;
 }
 
-// A fresh folder under /tmp for this process.
+// A fresh folder under /tmp for this process, removed with everything in it when the run ends.
 inline std::string ScratchFolder(const char* tag) {
+    static std::vector<std::string> made;
     std::string name = std::string("/tmp/vmr-fuzz-") + tag + ".XXXXXX";
     if (mkdtemp(name.data()) == nullptr) std::abort();
+    if (made.empty())
+        std::atexit([] {
+            for (const std::string& folder : made) {
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
+            }
+        });
+    made.push_back(name);
     return name;
 }
 
