@@ -1,9 +1,10 @@
 // The whole decode over caller rows: the input chooses the decoder kind (initialising again when
 // it changes), a few menu settings, the buffer's width, height and stride, the answer buffer's
-// size and the pixels (noise, bars, drawn character-like strokes), and decodes through
-// VmrOcrDecodeBw. Never a crash, a hang or a sanitizer report; a refused buffer answers -7; the
-// answer buffer is written only inside itself, and only on success. The rows are allocated to
-// exactly (height - 1) * stride + width bytes, so a read past the last row shows.
+// size and the pixels (noise, bars, drawn character-like strokes, or the input's own bytes, which
+// in the seeds are drawn labels), and decodes through VmrOcrDecodeBw. Never a crash, a hang or a
+// sanitizer report; a refused buffer answers -7; the answer buffer is written only inside itself,
+// and only on success. The rows are allocated to exactly (height - 1) * stride + width bytes, so a
+// read past the last row shows.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void Paint(Picture& p, FuzzedDataProvider& in) {
     const uint8_t paper = in.ConsumeIntegral<uint8_t>();
     const uint8_t ink = in.ConsumeIntegral<uint8_t>();
     std::fill(p.rows.begin(), p.rows.end(), paper);
-    switch (in.ConsumeIntegralInRange(0, 3)) {
+    switch (in.ConsumeIntegralInRange(0, 4)) {
     case 0: {  // noise: the input's bytes, repeated
         const std::vector<uint8_t> bytes = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(1, 4096));
         if (bytes.empty()) break;
@@ -110,6 +111,12 @@ void Paint(Picture& p, FuzzedDataProvider& in) {
             else p.Box(at, 0, at + bar, p.height, ink);
             at += bar + gap;
         }
+        break;
+    }
+    case 2: {  // a picture: the input's bytes row after row (the seeds hold drawn labels)
+        const std::vector<uint8_t> bytes = in.ConsumeBytes<uint8_t>(size_t(p.width) * size_t(p.height));
+        for (size_t k = 0; k < bytes.size(); ++k)
+            p.At(int32_t(k % size_t(p.width)), int32_t(k / size_t(p.width))) = bytes[k];
         break;
     }
     default: {  // rows of character-like strokes, as on a label
