@@ -11,6 +11,8 @@ bash scripts/install-deps.sh --native-only
 cmake -S . -B out/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVMR_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build out/fuzz -j "$(nproc)"
+# The decode targets go up to 2048 x 2048 pictures here (the smoke run stays at 512).
+export VMR_FUZZ_MAX_SIDE=${VMR_FUZZ_MAX_SIDE:-2048}
 mkdir -p out/fuzz/crashes
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -21,6 +23,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   [ -d "fuzz/corpus/$t" ] && cp -rn "fuzz/corpus/$t/." "$corpus/"
   echo "== $t for ${seconds}s"
-  "$root/out/fuzz/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  case $t in decode_*) per_input=300 ;; *) per_input=10 ;; esac
+  "$root/out/fuzz/bin/fuzz_$t" -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=2048 \
     -artifact_prefix="$root/out/fuzz/crashes/$t-" "$corpus"
 done

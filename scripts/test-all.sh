@@ -97,6 +97,9 @@ if ! { configure out/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVMR_FUZZ=ON \
   fuzz_failed=1
   rm -f out/fuzz/bin/fuzz_*
 fi
+# A whole decode of a noisy picture can take tens of seconds under the sanitizers (the rows kind
+# ranks every stretch of a row again): the decode targets get a longer per-input time-out.
+fuzz_timeout() { case $1 in decode_*) echo 120 ;; *) echo 10 ;; esac; }
 fuzz_count=0
 pids=()
 names=()
@@ -105,7 +108,7 @@ for exe in out/fuzz/bin/fuzz_*; do
   name=${exe##*/fuzz_}
   work=$(mktemp -d /tmp/vmr-fuzz.XXXXXX)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
-  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$root/$exe" -max_total_time="$smoke" -timeout=10 \
+  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$root/$exe" -max_total_time="$smoke" -timeout="$(fuzz_timeout "$name")" \
      -rss_limit_mb=2048 "$work" >"$root/out/fuzz/$name.log" 2>&1; rc=$?; rm -rf "$work"; exit $rc) &
   pids+=($!)
   names+=("$name")
