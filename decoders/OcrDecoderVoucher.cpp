@@ -72,12 +72,13 @@ void OcrDecoderVoucher::ConfigureRows(const Menu::OcrRowsSetting& s)
 }
 
 /*
- * ConfigureMyNumber: the My Number record: fixed length, no second search, no filters.
+ * ConfigureFixedLength: a fixed-length record (My Number, MRZ): no filters, display mode 1, the
+ * directions and delimiter of the record, ALG 0; noRetryFlag says whether a second find is left out.
  */
-void OcrDecoderVoucher::ConfigureMyNumber(const Menu::OcrMyNumberSetting& s)
+template <class Record>
+void OcrDecoderVoucher::ConfigureFixedLength(const Record& s, bool noRetryFlag)
 {
     threshold = s.threshold;
-    finder.LoadMyNumberSettings(s);
     displayMode = 1;
     enabled = s.enabled;
     variableLength = false;
@@ -86,10 +87,19 @@ void OcrDecoderVoucher::ConfigureMyNumber(const Menu::OcrMyNumberSetting& s)
     forwardEnabled = s.enableForward;
     backwardEnabled = s.enableBackward;
     ruleFilter = false;
-    noRetry = true;
+    noRetry = noRetryFlag;
     SmallKernel::MakePoint(imageFilter);
     delimiterKind = s.delimiterKind;
     algorithm = 0;
+}
+
+/*
+ * ConfigureMyNumber: the My Number record: fixed length, no second search, no filters.
+ */
+void OcrDecoderVoucher::ConfigureMyNumber(const Menu::OcrMyNumberSetting& s)
+{
+    finder.LoadMyNumberSettings(s);
+    ConfigureFixedLength(s, true);
 }
 
 /*
@@ -97,20 +107,8 @@ void OcrDecoderVoucher::ConfigureMyNumber(const Menu::OcrMyNumberSetting& s)
  */
 void OcrDecoderVoucher::ConfigureMrz(const Menu::OcrMrzSetting& s)
 {
-    threshold = s.threshold;
     finder.LoadMrzSettings(s);
-    displayMode = 1;
-    enabled = s.enabled;
-    variableLength = false;
-    outputError = s.outputError;
-    directionWarning = false;
-    forwardEnabled = s.enableForward;
-    backwardEnabled = s.enableBackward;
-    ruleFilter = false;
-    noRetry = false;
-    SmallKernel::MakePoint(imageFilter);
-    delimiterKind = s.delimiterKind;
-    algorithm = 0;
+    ConfigureFixedLength(s, false);
 }
 
 char OcrDecoderVoucher::GetNameChar(int32_t index) const

@@ -108,6 +108,10 @@ public:
     int32_t algorithm = 0;
 
 private:
+    // The fixed-length kinds (My Number, MRZ) share their copy; only the retry differs.
+    template <class Record>
+    void ConfigureFixedLength(const Record& s, bool noRetryFlag);
+
     int32_t FormatMatch();
     void CopyRowToAnswer();
     void RaiseStatus(int32_t level);
