@@ -68,11 +68,12 @@ void OcrFinderVoucher::LoadCharCheck()
 }
 
 /*
- * LoadVoucherSettings: the finder's settings from the voucher record; the retry byte, which the
- * record never sets, stays 0. Also the format set's delimiter, the polarity slots and the font's
- * character-7 check.
+ * LoadSearchSwitches: the switches the voucher and rows records share: both searches, the lap
+ * filter, the polarities, the directions (both with the direction warning), variable length;
+ * the retry byte, which neither record sets, is 0.
  */
-void OcrFinderVoucher::LoadVoucherSettings(const Menu::OcrVoucherSetting& s)
+template <class Record>
+void OcrFinderVoucher::LoadSearchSwitches(const Record& s)
 {
     OcrVoucherFinderSettings& t = settings;
     t.scanLineSearch = s.enableLineSearch ? 1 : 0;
@@ -84,6 +85,17 @@ void OcrFinderVoucher::LoadVoucherSettings(const Menu::OcrVoucherSetting& s)
     t.backward = s.enableBackward || s.directionWarning ? 1 : 0;
     t.retry = 0;
     t.variableLength = s.enableVariableLength ? 1 : 0;
+}
+
+/*
+ * LoadVoucherSettings: the finder's settings from the voucher record; the retry byte, which the
+ * record never sets, stays 0. Also the format set's delimiter, the polarity slots and the font's
+ * character-7 check.
+ */
+void OcrFinderVoucher::LoadVoucherSettings(const Menu::OcrVoucherSetting& s)
+{
+    OcrVoucherFinderSettings& t = settings;
+    LoadSearchSwitches(s);
     if (t.variableLength != 0)
         t.digitsOnly = s.algorithm == 0 || s.algorithm == 3 ? 1 : 0;
     else
@@ -120,15 +132,7 @@ void OcrFinderVoucher::LoadVoucherSettings(const Menu::OcrVoucherSetting& s)
 void OcrFinderVoucher::LoadRowsSettings(const Menu::OcrRowsSetting& s)
 {
     OcrVoucherFinderSettings& t = settings;
-    t.scanLineSearch = s.enableLineSearch ? 1 : 0;
-    t.regionSearch = s.enableRegionSearch ? 1 : 0;
-    t.lapFilter = s.lapFilter ? 1 : 0;
-    t.positive = s.enablePositiveLabel ? 1 : 0;
-    t.negative = s.enableNegativeLabel ? 1 : 0;
-    t.forward = s.enableForward || s.directionWarning ? 1 : 0;
-    t.backward = s.enableBackward || s.directionWarning ? 1 : 0;
-    t.retry = 0;
-    t.variableLength = s.enableVariableLength ? 1 : 0;
+    LoadSearchSwitches(s);
     t.digitsOnly = t.variableLength != 0 && (s.algorithm == 0 || s.algorithm == 3) ? 1 : 0;
     t.quietZone = s.enableQuietZone ? 1 : 0;
     t.nufFilter = s.nufFilter ? 1 : 0;

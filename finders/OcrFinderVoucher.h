@@ -169,6 +169,9 @@ public:
     uint8_t timing = 0;
 
 private:
+    // The search switches the voucher and rows records name alike.
+    template <class Record>
+    void LoadSearchSwitches(const Record& s);
     void LoadCharCheck();
     bool DotMode() const { return settings.mode == 2; }
     void TurnFoundRow(int32_t degrees);
