@@ -14,6 +14,7 @@
 #include "recognition/OcrFontRequest.h"
 #include "recognition/OcrFourierFont.h"
 #include "recognition/OcrMatrixPatternFont.h"
+#include "unit/finders/LearnedFourierFont.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/geometry/TestImage.h"
 #include "unit/recognition/FourierTestRow.h"
@@ -516,48 +517,14 @@ TEST(OutlineFinder, ThresholdModeFromTheSeedWindow)
     }
 }
 
-namespace {
-
-// A Fourier font learned from a level traced row of the text (each character's record as the
-// outline finder traced it); empty when the row is not found whole.
-std::string LearnedFourierFont(const std::string& learned)
-{
-    Label label(420, 120, false);
-    label.Text(learned, 30, 40, 4, 0.0);
-    TestImage image(label.width, label.height, label.Pixel());
-    auto finder = NewFinder(label);
-    if (finder->Find(ScanAt(5, 414, 54), 1, nullptr, nullptr) != 0 ||
-        finder->GetCount() != static_cast<int32_t>(learned.size()))
-        return {};
-    auto reader = std::make_unique<OcrFourierFont>();
-    reader->finder = finder.get();
-    if (reader->PrepareInput() != 0 || reader->input.ownSet.count != static_cast<int32_t>(learned.size()))
-        return {};
-    std::vector<std::pair<std::string, const OcrFourierChar*>> chars;
-    for (size_t i = 0; i < learned.size(); ++i)
-        chars.emplace_back(std::string(1, learned[i]), &reader->input.ownSet.records[i]);
-    return FourierTest::FontText(chars);
-}
-
-std::unique_ptr<OcrFourierFont> LoadedFourierFont(const std::string& fontText)
-{
-    auto font = std::make_unique<OcrFourierFont>();
-    EXPECT_EQ(font->LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
-    font->SetUseFormat(0);
-    return font;
-}
-
-}  // namespace
-
 // The Fourier font reads rows the outline finder traced: a font learned from one traced row
 // reads another row of the same print through the finder's character store.
 TEST(OutlineFinder, TracedRowsReadThroughAFourierFont)
 {
     // Every digit but 5, 6 and 9 (which the outer shapes alone would not tell from 2 and each
     // other), each reached from the one before within the neighbour distance.
-    const std::string fontText = LearnedFourierFont("2034718");
-    ASSERT_FALSE(fontText.empty());
-    auto font = LoadedFourierFont(fontText);
+    auto font = vmrtest::LearnedFourierFont("2034718");
+    ASSERT_NE(font, nullptr);
 
     const std::string text = "74102";
     Label label(420, 140, false);
@@ -579,9 +546,8 @@ TEST(OutlineFinder, TracedRowsReadThroughAFourierFont)
 // the outlines the way the row leans would double the tilt instead).
 TEST(OutlineFinder, TiltedRowsAreLevelledForTheFourierFont)
 {
-    const std::string fontText = LearnedFourierFont("2034718");
-    ASSERT_FALSE(fontText.empty());
-    auto font = LoadedFourierFont(fontText);
+    auto font = vmrtest::LearnedFourierFont("2034718");
+    ASSERT_NE(font, nullptr);
     const std::string text = "74102";
     for (const double degrees : {6.0, -6.0, 3.0, -3.0}) {
         SCOPED_TRACE(degrees);
