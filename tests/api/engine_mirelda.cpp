@@ -663,3 +663,243 @@ TEST_F(MireldaEngine, MrzAnswerForms)
     }
     ASSERT_EQ(Command("OCRMRZOPT0;OCRALLDCD2"), 0);
 }
+
+namespace {
+
+// Every menu back to its defaults: a table row's command string starts from the same settings
+// whatever the row before it set.
+constexpr char kMenuDefaults[] =
+    "OCRALLDFT;OCRDBGDFT;OCREXPDFT;OCRVCHDFT;OCRGNRDFT;OCRIMGDFT;OCRRWSDFT;OCRMYNDFT;OCRMRZDFT;";
+
+// What a label should answer.
+enum class Want {
+    Text,              // the printed text, rows joined by ",", a run of spaces read as one
+    IsoDate,           // the date in ISO 8601
+    JisDate,           // the date in JIS X 0301 (era letter and year in the era)
+    CheckDigitKept,    // the text when its last digit is a right check digit, else no read
+    CheckDigitRemoved, // the text without its last digit when that is a right check digit, else no read
+    Refused,           // no read (-7)
+};
+
+// How the answer is composed around it.
+enum class Form {
+    Plain,
+    Header,  // "[TK1.20.20:<ms>ms:<decoder>]" before the text
+    Block,   // the Result block with the text as its data
+};
+
+// The check digit of a voucher number (mod 11, weights 2 to 7 from the right).
+bool RightCheckDigit(const std::string& text)
+{
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    if (digits.size() < 2) {
+        return false;
+    }
+    int32_t sum = 0;
+    int32_t k = 0;
+    for (size_t i = digits.size() - 1; i-- > 0; ++k) {
+        sum += (digits[i] - '0') * (2 + k % 6);
+    }
+    const int32_t r = sum % 11;
+    return digits.back() - '0' == (r <= 1 ? 0 : 11 - r);
+}
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        out += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+    }
+    return out;
+}
+
+// The plain answer a label should give, or "<-7>" for no read.
+std::string Expected(const Label& l, Want want)
+{
+    std::string text;
+    for (char c : l.text) {
+        const char e = c == '|' ? ',' : c;
+        if (!(e == ' ' && !text.empty() && text.back() == ' ')) {
+            text += e;
+        }
+    }
+    switch (want) {
+    case Want::Text:
+        return text;
+    case Want::IsoDate:
+        return IsoDate(l);
+    case Want::JisDate: {
+        // The era in force on the date (a date without day at its month's end).
+        const int32_t year = InfoValue(l.info, "year");
+        const int32_t month = InfoValue(l.info, "month");
+        const int32_t day = InfoValue(l.info, "day");
+        const int32_t key = year * 10000 + month * 100 + (day > 0 ? day : 31);
+        const char era = key >= 20190501 ? 'R' : key >= 19890108 ? 'H' : 'S';
+        const int32_t eraYear = year - (era == 'R' ? 2018 : era == 'H' ? 1988 : 1925);
+        char jis[32];
+        if (day > 0) {
+            std::snprintf(jis, sizeof jis, "%c%02d.%02d.%02d", era, eraYear, month, day);
+        } else {
+            std::snprintf(jis, sizeof jis, "%c%02d.%02d", era, eraYear, month);
+        }
+        return jis;
+    }
+    case Want::CheckDigitKept:
+        return RightCheckDigit(text) ? text : "<-7>";
+    case Want::CheckDigitRemoved:
+        return RightCheckDigit(text) ? text.substr(0, text.size() - 1) : "<-7>";
+    case Want::Refused:
+        return "<-7>";
+    }
+    return text;
+}
+
+// The order command of a date label (each is told its printed order).
+std::string OrderCommand(const Label& l)
+{
+    if (l.kind != "expiration") {
+        return "";
+    }
+    return l.info.find("order=dmy") != std::string::npos ? ";OCREXPORD2"
+           : l.info.find("order=mdy") != std::string::npos ? ";OCREXPORD3"
+                                                           : ";OCREXPORD0";
+}
+
+// Whether an answer is the expected plain answer in the given form.
+bool Matches(const std::string& answer, const std::string& plain, Form form, const char* decoder)
+{
+    if (plain == "<-7>" || form == Form::Plain) {
+        return answer == plain;
+    }
+    if (form == Form::Block) {
+        return answer == "<Result>\r\n<Status>OK</Status>\r\n<Code>OCR</Code>\r\n<Data>" + Escaped(plain) +
+                             "</Data>\r\n<Process id=\"Find\">OK</Process>\r\n<Process id=\"Match\">OK</Process>\r\n"
+                             "</Result>\r\n";
+    }
+    const std::string tail = std::string("ms:") + decoder + "]" + plain;
+    return answer.rfind("[TK1.20.20:", 0) == 0 && answer.size() >= tail.size() + 11 &&
+           answer.compare(answer.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// One row of the reading table: the labels of one kind of a labelgen set (those whose manifest
+// fields hold `only`), the command string sent before each (after every menu's defaults), the
+// answer they should give and its form. The share answered so is printed and may not fall below
+// the recorded floor, which may only rise; a floor below 1 is a known failure of the named part.
+struct ReadingRow {
+    const char* set;
+    const char* kind;
+    const char* only;
+    const char* setup;
+    Want want;
+    Form form;
+    const char* decoder;
+    double floor;
+    const char* knownFailure;
+};
+
+}  // namespace
+
+// Every kind through the exports, in both polarities where the kind reads both, each answer form
+// and the header, with the settings each row names.
+TEST_F(MireldaEngine, TheReadingTable)
+{
+    const ReadingRow rows[] = {
+        // Expiration: each print and separator, both answer forms and the header.
+        {"clean", "expiration", "print=dots", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 1.00, ""},
+        // At the menu default ALG 2 the slash dates in dot print are found whole and refused.
+        {"clean", "expiration", "print=dots", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 0.50, "dot finder, expiration finder (acc-dates)"},
+        {"clean", "expiration", "separator=marks", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 1.00, ""},
+        // At ALG 2 the date without day reads 2085-07 for 2035-07 (a false read).
+        {"clean", "expiration", "separator=marks", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 0.50, "expiration finder (acc-dates)"},
+        {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCREXPOPT1", Want::JisDate, Form::Plain, "", 1.00, ""},
+        {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRDBGHDRENA1", Want::IsoDate, Form::Header, "OCR_Expiration", 1.00, ""},
+        {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRDBGDCDINF2", Want::IsoDate, Form::Block, "", 1.00, ""},
+        // Light dot print on dark paper is not read.
+        {"inverted", "expiration", "", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 0.80, "dot finder (acc-dates)"},
+        // One polarity only: the other is never read.
+        {"inverted", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCREXPVDM0", Want::Refused, Form::Plain, "", 1.00, ""},
+        {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCREXPVDM1", Want::Refused, Form::Plain, "", 1.00, ""},
+        // Generic: the Fourier decoder first, the matrix decoder alone.
+        {"clean", "generic", "", "OCRALLDCD2;OCRDBGHDRENA1", Want::Text, Form::Header, "OCR_Fourier", 1.00, ""},
+        {"clean", "generic", "", "OCRALLDCD2;OCRGNRDCD1;OCRDBGHDRENA1", Want::Text, Form::Header, "OCR_Matrix", 0.66, "matrix decoder (acc-outline)"},
+        {"clean", "generic", "", "OCRALLDCD2;OCRDBGDCDINF2", Want::Text, Form::Block, "", 1.00, ""},
+        {"inverted", "generic", "", "OCRALLDCD2", Want::Text, Form::Plain, "", 1.00, ""},
+        {"inverted", "generic", "", "OCRALLDCD2;OCRGNRDCD1", Want::Text, Form::Plain, "", 0.66, "matrix decoder (acc-outline)"},
+        {"inverted", "generic", "", "OCRALLDCD2;OCRGNRVDM0", Want::Refused, Form::Plain, "", 1.00, ""},
+        // Voucher: solid print (ALG 1), formats of the labels' lengths, the check digit kept or removed.
+        {"clean", "voucher", "alphabet=digits", "OCRALLDCD1;OCRVCHALG1;OCRDBGHDRENA1", Want::Text, Form::Header, "OCR_Voucher", 1.00, ""},
+        {"clean", "voucher", "alphabet=digits",
+         "OCRALLDCD1;OCRVCHALG1;OCRVCHFMTENA1;OCRVCHFMTBK2;K6464646464646464K;MNUSAV;OCRVCHFMTBK2;K64646464646464646464K;"
+         "MNUSAV",
+         Want::Text, Form::Plain, "", 1.00, ""},
+        {"clean", "voucher", "alphabet=digits", "OCRALLDCD1;OCRVCHALG1;OCRVCHCKDENA2", Want::CheckDigitKept, Form::Plain, "", 1.00, ""},
+        {"clean", "voucher", "alphabet=digits", "OCRALLDCD1;OCRVCHALG1;OCRVCHCKDENA1", Want::CheckDigitRemoved, Form::Plain, "", 1.00, ""},
+        {"clean", "voucher", "alphabet=digits",
+         "OCRALLDCD1;OCRVCHALG1;OCRVCHCKDENA1;OCRVCHFMTENA1;OCRVCHFMTBK2;K6464646464646464K;MNUSAV;OCRVCHFMTBK2;"
+         "K64646464646464646464K;MNUSAV",
+         Want::CheckDigitRemoved, Form::Plain, "", 1.00, ""},
+        {"inverted", "voucher", "alphabet=digits", "OCRALLDCD1;OCRVCHALG1", Want::Text, Form::Plain, "", 1.00, ""},
+        // The batch preset of the zone reads vouchers as the MRZ kind.
+        {"clean", "mrz", "", "OCRALLDCD1;OCRVCHLOTENA6;OCRVCHALG1", Want::Text, Form::Plain, "", 0.66, "voucher finder on the TD3 zone (acc-voucher)"},
+        // Rows, My Number and MRZ in the other polarity and in the Result block.
+        {"inverted", "rows", "",
+         "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
+         "K6464646464647264646464646464647264646464646464646464K;MNUSAV",
+         Want::Text, Form::Plain, "", 1.00, ""},
+        {"clean", "rows", "",
+         "OCRALLDCD3;OCRDBGDCDINF2;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
+         "K6464646464647264646464646464647264646464646464646464K;MNUSAV",
+         Want::Text, Form::Block, "", 1.00, ""},
+        // My Number and the zone are read in dark print only.
+        {"inverted", "mynumber", "", "OCRALLDCD5", Want::Refused, Form::Plain, "", 1.00, ""},
+        {"clean", "mynumber", "", "OCRALLDCD5;OCRDBGHDRENA1", Want::Text, Form::Header, "OCR_Voucher", 1.00, ""},
+        {"inverted", "mrz", "", "OCRALLDCD6", Want::Refused, Form::Plain, "", 1.00, ""},
+        {"clean", "mrz", "", "OCRALLDCD6;OCRDBGDCDINF2", Want::Text, Form::Block, "", 1.00, ""},
+        // Kind 4 has no format set, and the OCR switch off reads nothing.
+        {"clean", "generic", "", "OCRALLDCD4", Want::Refused, Form::Plain, "", 1.00, ""},
+        {"clean", "generic", "", "OCRALLDCD2;OCRALLENA0", Want::Refused, Form::Plain, "", 1.00, ""},
+        {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRALLENA0", Want::Refused, Form::Plain, "", 1.00, ""},
+    };
+    int32_t below = 0;
+    for (const ReadingRow& row : rows) {
+        std::vector<Label> labels;
+        for (const Label& l : Labels(row.set)) {
+            if (l.kind == row.kind && l.info.find(row.only) != std::string::npos) {
+                labels.push_back(l);
+            }
+        }
+        if (labels.empty()) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        ASSERT_EQ(Command((std::string(kMenuDefaults) + row.setup).c_str()), 0) << row.setup;
+        ASSERT_EQ(Initialise(DataDir()), 0) << row.setup << ": " << Message();
+        int32_t read = 0;
+        std::string missed;
+        for (const Label& l : labels) {
+            ASSERT_EQ(Command((std::string(kMenuDefaults) + row.setup + OrderCommand(l)).c_str()), 0) << row.setup;
+            const std::string plain = Expected(l, row.want);
+            const std::string answer = Decode(l.file, 8192);
+            if (Matches(answer, plain, row.form, row.decoder)) {
+                ++read;
+            } else {
+                missed += "    " + l.file + " (" + l.text + "): " + answer + " [want " + plain + "]\n";
+            }
+        }
+        const double share = static_cast<double>(read) / static_cast<double>(labels.size());
+        std::printf("%-8s %-10s %-16s %s: %d of %zu (%.2f)%s%s\n%s", row.set, row.kind, row.only, row.setup, read,
+                    labels.size(), share, row.knownFailure[0] != '\0' ? "  known failure: " : "", row.knownFailure,
+                    missed.c_str());
+        if (share + 1e-9 < row.floor) {
+            ++below;
+            ADD_FAILURE() << row.set << " " << row.kind << " " << row.only << " " << row.setup << ": " << share
+                          << " below " << row.floor;
+        }
+    }
+    EXPECT_EQ(below, 0);
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
+}
