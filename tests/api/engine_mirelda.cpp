@@ -553,37 +553,6 @@ TEST_F(MireldaEngine, VerificationByMode)
     EXPECT_EQ(Code(), -12);
 }
 
-// Over the varied set (blur, noise, tilt, uneven light) each kind's accuracy is printed and may
-// not fall below the figure recorded here, which may only rise.
-TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
-{
-    struct Floor {
-        const char* kind;
-        const char* setup;
-        double recorded;
-    };
-    const Floor floors[] = {
-        {"generic", "OCRALLDCD2", 0.83},
-    };
-    for (const Floor& f : floors) {
-        const auto labels = Of("varied", f.kind);
-        if (labels.empty()) {
-            GTEST_SKIP() << "no label generator in this build";
-        }
-        ASSERT_EQ(Command(f.setup), 0);
-        ASSERT_EQ(Initialise(DataDir()), 0);
-        int32_t read = 0;
-        for (const Label& l : labels) {
-            if (Decode(l.file) == l.text) {
-                ++read;
-            }
-        }
-        const double accuracy = static_cast<double>(read) / static_cast<double>(labels.size());
-        std::printf("varied %s: %d of %zu read (%.2f)\n", f.kind, read, labels.size(), accuracy);
-        EXPECT_GE(accuracy + 1e-9, f.recorded) << f.kind;
-    }
-}
-
 // The kinds read after a command string that selects them: the share of clean labels read is
 // printed and may not fall below the figure recorded here, which may only rise.
 TEST_F(MireldaEngine, CleanLabelsOfTheRowKinds)
@@ -901,5 +870,49 @@ TEST_F(MireldaEngine, TheReadingTable)
         }
     }
     EXPECT_EQ(below, 0);
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
+}
+
+// Over the varied set (blur, noise, tilt, uneven light, both polarities) each kind's accuracy is
+// printed and may not fall below the figure recorded here, which may only rise.
+TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
+{
+    struct Floor {
+        const char* kind;
+        const char* setup;
+        Want want;
+        double recorded;
+    };
+    const Floor floors[] = {
+        {"generic", "OCRALLDCD2", Want::Text, 0.83},
+        // Dates with the menus' values and ALG 0, each told its printed order.
+        {"expiration", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, 0.83},
+        {"voucher", "OCRALLDCD1;OCRVCHALG1", Want::Text, 0.62},
+        // My Number and the zone are read in dark print only: half the set is light print.
+        {"mynumber", "OCRALLDCD5", Want::Text, 0.50},
+        {"mrz", "OCRALLDCD6", Want::Text, 0.33},
+        {"rows",
+         "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
+         "K6464646464647264646464646464647264646464646464646464K;MNUSAV",
+         Want::Text, 0.25},
+    };
+    for (const Floor& f : floors) {
+        const auto labels = Of("varied", f.kind);
+        if (labels.empty()) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        ASSERT_EQ(Command((std::string(kMenuDefaults) + f.setup).c_str()), 0);
+        ASSERT_EQ(Initialise(DataDir()), 0);
+        int32_t read = 0;
+        for (const Label& l : labels) {
+            ASSERT_EQ(Command((std::string(kMenuDefaults) + f.setup + OrderCommand(l)).c_str()), 0);
+            if (Decode(l.file) == Expected(l, f.want)) {
+                ++read;
+            }
+        }
+        const double accuracy = static_cast<double>(read) / static_cast<double>(labels.size());
+        std::printf("varied %s: %d of %zu read (%.2f)\n", f.kind, read, labels.size(), accuracy);
+        EXPECT_GE(accuracy + 1e-9, f.recorded) << f.kind;
+    }
     ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
 }
