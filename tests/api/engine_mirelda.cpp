@@ -916,3 +916,147 @@ TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
     }
     ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
 }
+
+// The plain answer and the Result block need their whole length and a NUL: one character less is -8 with the buffer
+// untouched, from a file and from a grey buffer alike.
+TEST_F(MireldaEngine, AnswerBufferRulesInEveryForm)
+{
+    const auto labels = Of("clean", "generic");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    const Label& l = labels.back();
+    const Grey g = ReadGrey(l.file);
+    ASSERT_FALSE(g.pixels.empty());
+    auto decode = vmrtest::MireldaExport<DecodeFn>("VmrOcrDecode");
+    auto decodeBw = vmrtest::MireldaExport<DecodeBwFn>("VmrOcrDecodeBw");
+    // (The header's length follows the decode's milliseconds, so it is left out here.)
+    for (const char* form : {"OCRDBGHDRENA0", "OCRDBGDCDINF2"}) {
+        ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2;" + form).c_str()), 0) << form;
+        int32_t n = 0;
+        const std::string whole = Decode(l.file, 8192, &n);
+        ASSERT_GT(n, static_cast<int32_t>(l.text.size()) - 1) << form << ": " << whole;
+        EXPECT_NE(whole.find(l.text), std::string::npos) << form << ": " << whole;
+        std::vector<char> answer(static_cast<size_t>(n) + 8, 'u');
+        EXPECT_EQ(decode(answer.data(), n, l.file.c_str()), -1) << form;
+        EXPECT_EQ(Code(), -8) << form;
+        EXPECT_EQ(decodeBw(answer.data(), n, g.pixels.data(), g.width, g.height, g.width), -1) << form;
+        EXPECT_EQ(Code(), -8) << form;
+        EXPECT_EQ(std::string(answer.data(), answer.size()), std::string(answer.size(), 'u')) << form;
+        EXPECT_EQ(decodeBw(answer.data(), n + 1, g.pixels.data(), g.width, g.height, g.width), n) << form;
+        EXPECT_EQ(answer[static_cast<size_t>(n)], '\0') << form;
+        EXPECT_EQ(answer[static_cast<size_t>(n) + 1], 'u') << form;
+        EXPECT_EQ(std::strlen(answer.data()), static_cast<size_t>(n)) << form;
+    }
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
+}
+
+// The verification compares the composed answer as the host would receive it; the tolerant mode
+// lets an expected 'S' stand for a read 5 or 6 and hands back the read text; a failed comparison
+// leaves the serial buffer as it was.
+TEST_F(MireldaEngine, VerificationModesOverTheComposedAnswer)
+{
+    const auto labels = Of("clean", "generic");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    auto verify = vmrtest::MireldaExport<VerifyFn>("VmrOcrVerify");
+    auto mode = vmrtest::MireldaExport<ModeFn>("VmrOcrSetSerialNumberOutput");
+    auto passThrough = vmrtest::MireldaExport<SwitchFn>("VmrEnablePassThrough");
+    // A label with a 5 or a 6 and one with another digit.
+    const Label* fiveOrSix = nullptr;
+    for (const Label& l : labels) {
+        if (fiveOrSix == nullptr && l.text.find_first_of("56") != std::string::npos) {
+            fiveOrSix = &l;
+        }
+    }
+    ASSERT_NE(fiveOrSix, nullptr);
+    const std::string text = fiveOrSix->text;
+    const int32_t n = static_cast<int32_t>(text.size());
+    std::string withS = text;
+    for (char& c : withS) {
+        c = c == '5' || c == '6' ? 'S' : c;
+    }
+    const size_t other = text.find_first_not_of("56");
+    ASSERT_NE(other, std::string::npos);
+    std::string wrongS = text;
+    wrongS[other] = 'S';
+    struct Case {
+        int32_t mode;
+        std::string expected;
+        int32_t result;
+        std::string after;  // the serial buffer afterwards
+    };
+    const Case cases[] = {
+        {0, text, n, text},
+        {0, withS, -1, withS},
+        {1, withS, n, text},
+        {1, wrongS, -1, wrongS},
+        {2, std::string(static_cast<size_t>(n), '*'), n, text},
+        // Copy-out of a text of another length fails and copies nothing.
+        {2, std::string(static_cast<size_t>(n) + 1, '*'), -1, std::string(static_cast<size_t>(n) + 1, '*')},
+        // Any mode out of 1 and 2 is the strict comparison.
+        {7, withS, -1, withS},
+    };
+    for (const bool through : {false, true}) {
+        passThrough(through);
+        for (const Case& c : cases) {
+            mode(c.mode);
+            char serial[64] = {};
+            std::memcpy(serial, c.expected.data(), c.expected.size());
+            const int32_t length = static_cast<int32_t>(c.expected.size());
+            EXPECT_EQ(verify(serial, length, 64, fiveOrSix->file.c_str()), c.result) << c.mode << " " << c.expected;
+            EXPECT_EQ(Code(), c.result < 0 ? -12 : 0) << c.mode << " " << c.expected;
+            EXPECT_EQ(std::string(serial), c.after) << c.mode << " " << c.expected;
+        }
+    }
+    passThrough(false);
+    mode(0);
+    // With the Result block on, the block itself is compared: the plain text no longer passes.
+    char serial[8192] = {};
+    std::memcpy(serial, text.data(), text.size());
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2;OCRDBGDCDINF2").c_str()), 0);
+    EXPECT_EQ(verify(serial, n, 8192, fiveOrSix->file.c_str()), -1);
+    EXPECT_EQ(Code(), -12);
+    const std::string block = Decode(fiveOrSix->file, 8192);
+    std::memcpy(serial, block.data(), block.size());
+    EXPECT_EQ(verify(serial, static_cast<int32_t>(block.size()), 8192, fiveOrSix->file.c_str()),
+              static_cast<int32_t>(block.size()));
+    EXPECT_EQ(Code(), 0);
+    // The capacity limit counts the composed answer: the block does not stay below its own length.
+    EXPECT_EQ(verify(serial, static_cast<int32_t>(block.size()), static_cast<int32_t>(block.size()),
+                     fiveOrSix->file.c_str()),
+              -1);
+    EXPECT_EQ(Code(), -12);
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
+}
+
+// The decode exports read the whole image and reset the region of interest; the verification
+// keeps the region the menus set: a centred quarter of the width holds a short row, not a long one.
+TEST_F(MireldaEngine, VerificationKeepsTheRegionOfInterest)
+{
+    const auto labels = Of("clean", "generic");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    const Label* shortest = &labels.front();
+    const Label* longest = &labels.front();
+    for (const Label& l : labels) {
+        shortest = l.text.size() < shortest->text.size() ? &l : shortest;
+        longest = l.text.size() > longest->text.size() ? &l : longest;
+    }
+    auto verify = vmrtest::MireldaExport<VerifyFn>("VmrOcrVerify");
+    auto check = [&](const Label& l) {
+        char serial[64] = {};
+        std::memcpy(serial, l.text.data(), l.text.size());
+        return verify(serial, static_cast<int32_t>(l.text.size()), 64, l.file.c_str());
+    };
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2;OCRIMGROIH2;OCRIMGROIV1").c_str()), 0);
+    EXPECT_EQ(check(*shortest), static_cast<int32_t>(shortest->text.size())) << shortest->text;
+    EXPECT_EQ(check(*longest), -1) << longest->text;
+    EXPECT_EQ(Code(), -12);
+    // A decode reads the whole image and leaves the region reset for the verifications after it.
+    EXPECT_EQ(Decode(longest->file), longest->text);
+    EXPECT_EQ(check(*longest), static_cast<int32_t>(longest->text.size())) << longest->text;
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
+}
