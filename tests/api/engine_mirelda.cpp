@@ -221,6 +221,146 @@ std::string IsoDate(const Label& l)
     return text;
 }
 
+namespace {
+
+// Every menu back to its defaults: a table row's command string starts from the same settings
+// whatever the row before it set.
+constexpr char kMenuDefaults[] =
+    "OCRALLDFT;OCRDBGDFT;OCREXPDFT;OCRVCHDFT;OCRGNRDFT;OCRIMGDFT;OCRRWSDFT;OCRMYNDFT;OCRMRZDFT;";
+
+// What a label should answer.
+enum class Want {
+    Text,              // the printed text, rows joined by ",", a run of spaces read as one
+    IsoDate,           // the date in ISO 8601
+    JisDate,           // the date in JIS X 0301 (era letter and year in the era)
+    CheckDigitKept,    // the text when its last digit is a right check digit, else no read
+    CheckDigitRemoved, // the text without its last digit when that is a right check digit, else no read
+    Refused,           // no read (-7)
+};
+
+// How the answer is composed around it.
+enum class Form {
+    Plain,
+    Header,  // "[TK1.20.20:<ms>ms:<decoder>]" before the text
+    Block,   // the Result block with the text as its data
+};
+
+// The check digit of a voucher number (mod 11, weights 2 to 7 from the right).
+bool RightCheckDigit(const std::string& text)
+{
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    if (digits.size() < 2) {
+        return false;
+    }
+    int32_t sum = 0;
+    int32_t k = 0;
+    for (size_t i = digits.size() - 1; i-- > 0; ++k) {
+        sum += (digits[i] - '0') * (2 + k % 6);
+    }
+    const int32_t r = sum % 11;
+    return digits.back() - '0' == (r <= 1 ? 0 : 11 - r);
+}
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        out += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+    }
+    return out;
+}
+
+// The plain answer a label should give, or "<-7>" for no read.
+std::string Expected(const Label& l, Want want)
+{
+    std::string text;
+    for (char c : l.text) {
+        const char e = c == '|' ? ',' : c;
+        if (!(e == ' ' && !text.empty() && text.back() == ' ')) {
+            text += e;
+        }
+    }
+    switch (want) {
+    case Want::Text:
+        return text;
+    case Want::IsoDate:
+        return IsoDate(l);
+    case Want::JisDate: {
+        // The era in force on the date (a date without day at its month's end).
+        const int32_t year = InfoValue(l.info, "year");
+        const int32_t month = InfoValue(l.info, "month");
+        const int32_t day = InfoValue(l.info, "day");
+        const int32_t key = year * 10000 + month * 100 + (day > 0 ? day : 31);
+        const char era = key >= 20190501 ? 'R' : key >= 19890108 ? 'H' : 'S';
+        const int32_t eraYear = year - (era == 'R' ? 2018 : era == 'H' ? 1988 : 1925);
+        char jis[32];
+        if (day > 0) {
+            std::snprintf(jis, sizeof jis, "%c%02d.%02d.%02d", era, eraYear, month, day);
+        } else {
+            std::snprintf(jis, sizeof jis, "%c%02d.%02d", era, eraYear, month);
+        }
+        return jis;
+    }
+    case Want::CheckDigitKept:
+        return RightCheckDigit(text) ? text : "<-7>";
+    case Want::CheckDigitRemoved:
+        return RightCheckDigit(text) ? text.substr(0, text.size() - 1) : "<-7>";
+    case Want::Refused:
+        return "<-7>";
+    }
+    return text;
+}
+
+// The order command of a date label (each is told its printed order).
+std::string OrderCommand(const Label& l)
+{
+    if (l.kind != "expiration") {
+        return "";
+    }
+    return l.info.find("order=dmy") != std::string::npos ? ";OCREXPORD2"
+           : l.info.find("order=mdy") != std::string::npos ? ";OCREXPORD3"
+                                                           : ";OCREXPORD0";
+}
+
+// Whether an answer is the expected plain answer in the given form.
+bool Matches(const std::string& answer, const std::string& plain, Form form, const char* decoder)
+{
+    if (plain == "<-7>" || form == Form::Plain) {
+        return answer == plain;
+    }
+    if (form == Form::Block) {
+        return answer == "<Result>\r\n<Status>OK</Status>\r\n<Code>OCR</Code>\r\n<Data>" + Escaped(plain) +
+                             "</Data>\r\n<Process id=\"Find\">OK</Process>\r\n<Process id=\"Match\">OK</Process>\r\n"
+                             "</Result>\r\n";
+    }
+    const std::string tail = std::string("ms:") + decoder + "]" + plain;
+    return answer.rfind("[TK1.20.20:", 0) == 0 && answer.size() >= tail.size() + 11 &&
+           answer.compare(answer.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// One row of the reading table: the labels of one kind of a labelgen set (those whose manifest
+// fields hold `only`), the command string sent before each (after every menu's defaults), the
+// answer they should give and its form. The share answered so is printed and may not fall below
+// the recorded floor, which may only rise; a floor below 1 is a known failure of the named part.
+struct ReadingRow {
+    const char* set;
+    const char* kind;
+    const char* only;
+    const char* setup;
+    Want want;
+    Form form;
+    const char* decoder;
+    double floor;
+    const char* knownFailure;
+};
+
+}  // namespace
+
 // Run first: until the first command string the records hold their load-time values, which the
 // menus replace; a host may read with those values and the setters only.
 TEST(MireldaRecordDefaults, TheSampleLabelsDate)
@@ -396,6 +536,68 @@ TEST(MireldaInitialisation, GenericFormatsThatChangeTheListChoiceFailIt)
     EXPECT_EQ(Initialise(DataDir()), 0) << Message();
     variable(true);
     EXPECT_EQ(Initialise(DataDir()), 0) << Message();
+}
+
+// A failed initialisation after a successful one empties the fonts but leaves decoding allowed:
+// decodes then fail with -7, not -11, until an initialisation loads the lists again.
+TEST(MireldaInitialisation, AFailureAfterASuccessLeavesDecodingAllowed)
+{
+    std::vector<Label> labels;
+    for (const Label& l : Labels("clean")) {
+        if (l.kind == "generic") {
+            labels.push_back(l);
+        }
+    }
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    ASSERT_EQ(Command("OCRALLDCD2"), 0);
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    EXPECT_EQ(Decode(labels.front().file), labels.front().text);
+    for (const char* folder : {"no-such-folder", static_cast<const char*>(nullptr)}) {
+        EXPECT_EQ(Initialise(folder), -1);
+        EXPECT_EQ(Code(), -2);
+        EXPECT_EQ(Decode(labels.front().file), "<-7>");
+        char serial[64] = "x";
+        vmrtest::MireldaExport<SwitchFn>("VmrEnablePassThrough")(true);
+        EXPECT_EQ(vmrtest::MireldaExport<VerifyFn>("VmrOcrVerify")(serial, 1, 64, labels.front().file.c_str()), 1);
+        EXPECT_EQ(Code(), -12);
+        vmrtest::MireldaExport<SwitchFn>("VmrEnablePassThrough")(false);
+        ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+        EXPECT_EQ(Decode(labels.front().file), labels.front().text);
+    }
+}
+
+// The custom-font switch of each kind that has one: the data folder holds no custom lists, so
+// the initialisation falls back to the kind's own lists and the kind reads as without it.
+TEST(MireldaInitialisation, TheCustomSwitchFallsBackToTheKindsLists)
+{
+    struct Case {
+        const char* kind;
+        const char* setup;
+    };
+    const Case cases[] = {
+        {"expiration", "OCRALLDCD0;OCREXPALG0;OCREXPFNTENA1"},
+        {"voucher", "OCRALLDCD1;OCRVCHALG1;OCRVCHFNTENA1"},
+        {"generic", "OCRALLDCD2;OCRGNRFNTENA1"},
+        {"rows", "OCRALLDCD3;OCRRWSFNTENA1;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV"},
+    };
+    for (const Case& c : cases) {
+        const Label* label = nullptr;
+        for (const Label& l : Labels("clean")) {
+            if (label == nullptr && l.kind == c.kind) {
+                label = &l;
+            }
+        }
+        if (label == nullptr) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        ASSERT_EQ(Command((std::string(kMenuDefaults) + c.setup).c_str()), 0) << c.setup;
+        EXPECT_EQ(Initialise(DataDir()), 0) << c.setup << ": " << Message();
+        EXPECT_EQ(Decode(label->file), Expected(*label, c.kind == std::string("expiration") ? Want::IsoDate : Want::Text))
+            << c.setup;
+    }
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
 }
 
 TEST_F(MireldaEngine, EveryCleanGenericLabelIsRead)
@@ -633,145 +835,6 @@ TEST_F(MireldaEngine, MrzAnswerForms)
     ASSERT_EQ(Command("OCRMRZOPT0;OCRALLDCD2"), 0);
 }
 
-namespace {
-
-// Every menu back to its defaults: a table row's command string starts from the same settings
-// whatever the row before it set.
-constexpr char kMenuDefaults[] =
-    "OCRALLDFT;OCRDBGDFT;OCREXPDFT;OCRVCHDFT;OCRGNRDFT;OCRIMGDFT;OCRRWSDFT;OCRMYNDFT;OCRMRZDFT;";
-
-// What a label should answer.
-enum class Want {
-    Text,              // the printed text, rows joined by ",", a run of spaces read as one
-    IsoDate,           // the date in ISO 8601
-    JisDate,           // the date in JIS X 0301 (era letter and year in the era)
-    CheckDigitKept,    // the text when its last digit is a right check digit, else no read
-    CheckDigitRemoved, // the text without its last digit when that is a right check digit, else no read
-    Refused,           // no read (-7)
-};
-
-// How the answer is composed around it.
-enum class Form {
-    Plain,
-    Header,  // "[TK1.20.20:<ms>ms:<decoder>]" before the text
-    Block,   // the Result block with the text as its data
-};
-
-// The check digit of a voucher number (mod 11, weights 2 to 7 from the right).
-bool RightCheckDigit(const std::string& text)
-{
-    std::string digits;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        }
-    }
-    if (digits.size() < 2) {
-        return false;
-    }
-    int32_t sum = 0;
-    int32_t k = 0;
-    for (size_t i = digits.size() - 1; i-- > 0; ++k) {
-        sum += (digits[i] - '0') * (2 + k % 6);
-    }
-    const int32_t r = sum % 11;
-    return digits.back() - '0' == (r <= 1 ? 0 : 11 - r);
-}
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        out += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
-    }
-    return out;
-}
-
-// The plain answer a label should give, or "<-7>" for no read.
-std::string Expected(const Label& l, Want want)
-{
-    std::string text;
-    for (char c : l.text) {
-        const char e = c == '|' ? ',' : c;
-        if (!(e == ' ' && !text.empty() && text.back() == ' ')) {
-            text += e;
-        }
-    }
-    switch (want) {
-    case Want::Text:
-        return text;
-    case Want::IsoDate:
-        return IsoDate(l);
-    case Want::JisDate: {
-        // The era in force on the date (a date without day at its month's end).
-        const int32_t year = InfoValue(l.info, "year");
-        const int32_t month = InfoValue(l.info, "month");
-        const int32_t day = InfoValue(l.info, "day");
-        const int32_t key = year * 10000 + month * 100 + (day > 0 ? day : 31);
-        const char era = key >= 20190501 ? 'R' : key >= 19890108 ? 'H' : 'S';
-        const int32_t eraYear = year - (era == 'R' ? 2018 : era == 'H' ? 1988 : 1925);
-        char jis[32];
-        if (day > 0) {
-            std::snprintf(jis, sizeof jis, "%c%02d.%02d.%02d", era, eraYear, month, day);
-        } else {
-            std::snprintf(jis, sizeof jis, "%c%02d.%02d", era, eraYear, month);
-        }
-        return jis;
-    }
-    case Want::CheckDigitKept:
-        return RightCheckDigit(text) ? text : "<-7>";
-    case Want::CheckDigitRemoved:
-        return RightCheckDigit(text) ? text.substr(0, text.size() - 1) : "<-7>";
-    case Want::Refused:
-        return "<-7>";
-    }
-    return text;
-}
-
-// The order command of a date label (each is told its printed order).
-std::string OrderCommand(const Label& l)
-{
-    if (l.kind != "expiration") {
-        return "";
-    }
-    return l.info.find("order=dmy") != std::string::npos ? ";OCREXPORD2"
-           : l.info.find("order=mdy") != std::string::npos ? ";OCREXPORD3"
-                                                           : ";OCREXPORD0";
-}
-
-// Whether an answer is the expected plain answer in the given form.
-bool Matches(const std::string& answer, const std::string& plain, Form form, const char* decoder)
-{
-    if (plain == "<-7>" || form == Form::Plain) {
-        return answer == plain;
-    }
-    if (form == Form::Block) {
-        return answer == "<Result>\r\n<Status>OK</Status>\r\n<Code>OCR</Code>\r\n<Data>" + Escaped(plain) +
-                             "</Data>\r\n<Process id=\"Find\">OK</Process>\r\n<Process id=\"Match\">OK</Process>\r\n"
-                             "</Result>\r\n";
-    }
-    const std::string tail = std::string("ms:") + decoder + "]" + plain;
-    return answer.rfind("[TK1.20.20:", 0) == 0 && answer.size() >= tail.size() + 11 &&
-           answer.compare(answer.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// One row of the reading table: the labels of one kind of a labelgen set (those whose manifest
-// fields hold `only`), the command string sent before each (after every menu's defaults), the
-// answer they should give and its form. The share answered so is printed and may not fall below
-// the recorded floor, which may only rise; a floor below 1 is a known failure of the named part.
-struct ReadingRow {
-    const char* set;
-    const char* kind;
-    const char* only;
-    const char* setup;
-    Want want;
-    Form form;
-    const char* decoder;
-    double floor;
-    const char* knownFailure;
-};
-
-}  // namespace
 
 // Every kind through the exports, in both polarities where the kind reads both, each answer form
 // and the header, with the settings each row names.
@@ -1058,5 +1121,54 @@ TEST_F(MireldaEngine, VerificationKeepsTheRegionOfInterest)
     // A decode reads the whole image and leaves the region reset for the verifications after it.
     EXPECT_EQ(Decode(longest->file), longest->text);
     EXPECT_EQ(check(*longest), static_cast<int32_t>(longest->text.size())) << longest->text;
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
+}
+
+// The aimer test: with AIMHIT on, a row read must cover the aimer point (width x 446 / 832,
+// height x 320 / 640) or a corner of its window; the same label read beside the point is refused.
+// The label is pasted into a wider grey buffer, so the row's place in the whole image is known.
+TEST_F(MireldaEngine, TheAimerTestInWholeImagePixels)
+{
+    const auto labels = Of("clean", "generic");
+    if (labels.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    const Label* l = &labels.front();
+    for (const Label& c : labels) {
+        l = c.text.size() < l->text.size() ? &c : l;
+    }
+    const Grey g = ReadGrey(l->file);
+    ASSERT_FALSE(g.pixels.empty());
+    const int32_t width = 1200;
+    const int32_t aimX = width * 446 / 832;
+    struct Case {
+        int32_t labelCentre;  // where the label's middle lies in the wide image
+        const char* aim;
+        bool read;
+    };
+    const Case cases[] = {
+        {aimX, "OCRIMGAIMHIT1", true},
+        {aimX - 180, "OCRIMGAIMHIT1", false},
+        {aimX - 180, "OCRIMGAIMHIT0", true},
+    };
+    auto decodeBw = vmrtest::MireldaExport<DecodeBwFn>("VmrOcrDecodeBw");
+    for (const Case& c : cases) {
+        std::vector<uint8_t> wide(static_cast<size_t>(width) * static_cast<size_t>(g.height), 225);
+        const int32_t left = c.labelCentre - g.width / 2;
+        for (int32_t y = 0; y < g.height; ++y) {
+            for (int32_t x = 0; x < g.width; ++x) {
+                const int32_t to = left + x;
+                if (to >= 0 && to < width) {
+                    wide[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(to)] =
+                        g.pixels[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)];
+                }
+            }
+        }
+        ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2;" + c.aim).c_str()), 0);
+        char answer[64] = "untouched";
+        const int32_t n = decodeBw(answer, sizeof answer, wide.data(), width, g.height, width);
+        EXPECT_EQ(n >= 0 ? std::string(answer) : std::to_string(Code()), c.read ? l->text : "-7")
+            << c.aim << " label centre " << c.labelCentre;
+    }
     ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
 }
