@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -446,6 +447,119 @@ TEST(MireldaRecordDefaults, CleanDatesInEveryOrderWithTheSetters)
         EXPECT_GE(accuracy + 1e-9, o.recorded) << o.order;
     }
     order("VmrOcrExpiration_SetInputFormatJapaneseCe");
+}
+
+// The reading table of a host that never sends a command string: the records keep their
+// load-time values but for what the setters write; each row names the setters it calls before
+// the initialisation (the voucher decoder takes its record there) and the answer it expects.
+// Run before the first command string, which would replace the records with the menus' values.
+TEST(MireldaRecordDefaults, TheReadingTableWithSettersOnly)
+{
+    auto on = [](const char* name, bool value) { vmrtest::MireldaExport<SwitchFn>(name)(value); };
+    auto call = [](const char* name) { vmrtest::MireldaExport<VoidFn>(name)(); };
+    struct Row {
+        const char* set;
+        const char* kind;
+        const char* only;
+        const char* what;
+        std::function<void()> setters;
+        Want want;
+        Form form;
+        double floor;
+        const char* knownFailure;
+    };
+    const Row rows[] = {
+        {"clean", "generic", "", "generic", [&] { call("VmrOcr_SetDecoderGeneric"); }, Want::Text, Form::Plain, 1.00, ""},
+        {"inverted", "generic", "", "generic", [&] { call("VmrOcr_SetDecoderGeneric"); }, Want::Text, Form::Plain, 1.00, ""},
+        {"clean", "generic", "", "generic, the Result block",
+         [&] { on("VmrOcr_EnableOutputError", true); }, Want::Text, Form::Block, 1.00, ""},
+        {"inverted", "generic", "", "generic, dark print only",
+         [&] {
+             on("VmrOcr_EnableOutputError", false);
+             on("VmrOcrGeneric_EnableNegativeLabel", false);
+         },
+         Want::Refused, Form::Plain, 1.00, ""},
+        {"clean", "generic", "", "generic, the matrix decoder alone",
+         [&] {
+             on("VmrOcrGeneric_EnableNegativeLabel", true);
+             on("VmrOcrGeneric_EnableDecoderFourier", false);
+         },
+         Want::Text, Form::Plain, 0.66, "matrix decoder (acc-outline)"},
+        {"clean", "expiration", "order=ymd", "expiration, JIS X 0301",
+         [&] {
+             on("VmrOcrGeneric_EnableDecoderFourier", true);
+             call("VmrOcr_SetDecoderExpiration");
+             call("VmrOcrExpiration_SetInputFormatJapaneseCe");
+             call("VmrOcrExpiration_SetOutputFormatJisX0301");
+         },
+         Want::JisDate, Form::Plain, 0.40, "expiration record defaults: slash, hyphen and marks off"},
+        // Light dot print is not read either.
+        {"inverted", "expiration", "order=ymd", "expiration", [&] { call("VmrOcrExpiration_SetOutputFormatIso8601"); },
+         Want::IsoDate, Form::Plain, 0.36, "expiration record defaults; dot finder (acc-dates)"},
+        {"clean", "expiration", "order=ymd;separator=slash", "expiration, slashes on",
+         [&] {
+             on("VmrOcrExpiration_EnableSeparatorSlash", true);
+             call("VmrOcrExpiration_SetInputFormatJapaneseCe");
+         },
+         Want::IsoDate, Form::Plain, 1.00, ""},
+        {"inverted", "expiration", "order=ymd", "expiration, dark print only",
+         [&] {
+             on("VmrOcrExpiration_EnableSeparatorSlash", false);
+             on("VmrOcrExpiration_EnableNegativeLabel", false);
+         },
+         Want::Refused, Form::Plain, 1.00, ""},
+        {"clean", "voucher", "alphabet=digits", "voucher, formats of the labels' lengths",
+         [&] {
+             on("VmrOcrExpiration_EnableNegativeLabel", true);
+             call("VmrOcr_SetDecoderVoucher");
+             call("VmrOcrVoucher_ClearFormat");
+             vmrtest::MireldaExport<CommandFn>("VmrOcrVoucher_SetFormat")("dddddddd");
+             vmrtest::MireldaExport<CommandFn>("VmrOcrVoucher_SetFormat")("dddddddddd");
+             on("VmrOcrVoucher_EnableVariableLength", false);
+         },
+         Want::Text, Form::Plain, 1.00, ""},
+        // A 3 in light print reads as 8 at the record's values (a false read).
+        {"inverted", "voucher", "alphabet=digits", "voucher", [&] { on("VmrOcrVoucher_EnableVariableLength", true); },
+         Want::Text, Form::Plain, 0.50, "voucher finder (acc-voucher)"},
+        {"inverted", "voucher", "alphabet=digits", "voucher, dark print only",
+         [&] { on("VmrOcrVoucher_EnableNegativeLabel", false); }, Want::Refused, Form::Plain, 1.00, ""},
+    };
+    int32_t below = 0;
+    for (const Row& row : rows) {
+        std::vector<Label> labels;
+        for (const Label& l : Labels(row.set)) {
+            if (l.kind == row.kind && l.info.find(row.only) != std::string::npos) {
+                labels.push_back(l);
+            }
+        }
+        if (labels.empty()) {
+            GTEST_SKIP() << "no label generator in this build";
+        }
+        row.setters();
+        ASSERT_EQ(Initialise(DataDir()), 0) << row.what << ": " << Message();
+        int32_t read = 0;
+        std::string missed;
+        for (const Label& l : labels) {
+            const std::string plain = Expected(l, row.want);
+            const std::string answer = Decode(l.file, 8192);
+            if (Matches(answer, plain, row.form, "")) {
+                ++read;
+            } else {
+                missed += "    " + l.file + " (" + l.text + "): " + answer + " [want " + plain + "]\n";
+            }
+        }
+        const double share = static_cast<double>(read) / static_cast<double>(labels.size());
+        std::printf("%-8s %-10s %-16s %s: %d of %zu (%.2f)%s%s\n%s", row.set, row.kind, row.only, row.what, read,
+                    labels.size(), share, row.knownFailure[0] != '\0' ? "  known failure: " : "", row.knownFailure,
+                    missed.c_str());
+        if (share + 1e-9 < row.floor) {
+            ++below;
+            ADD_FAILURE() << row.set << " " << row.kind << " " << row.what << ": " << share << " below " << row.floor;
+        }
+    }
+    EXPECT_EQ(below, 0);
+    on("VmrOcrVoucher_EnableNegativeLabel", true);
+    call("VmrOcrVoucher_ClearFormat");
 }
 
 // Clean date labels of every order, separator and print read with the menus' values (a command
