@@ -935,10 +935,16 @@ TEST_F(MireldaEngine, MrzAnswerForms)
         const std::string csv = Decode(l.file);
         const bool known = csv.rfind("MRP,", 0) == 0 || csv.rfind("MRTD1,", 0) == 0 || csv.rfind("MRTD2,", 0) == 0;
         EXPECT_TRUE(known) << l.file << ": " << csv;
+        // The document's class and its holder's sex as drawn (the TD2 zone's holder is 'M').
+        const std::string type = l.info.substr(l.info.find("type=TD") + 7, 1);
+        const std::string sex = l.info.substr(l.info.find("sex=") + 4, 1);
+        EXPECT_EQ(csv.substr(0, csv.find(',')), type == "3" ? "MRP" : "MRTD" + type) << l.file;
+        EXPECT_NE(csv.find("," + sex + ","), std::string::npos) << l.file << ": " << csv;
         ASSERT_EQ(Command("OCRALLDCD6;OCRMRZOPT2"), 0);
         int32_t n = 0;
         const std::string xml = Decode(l.file, 2048, &n);
         EXPECT_EQ(xml.rfind("<TravelDocument>", 0), 0u) << l.file << ": " << xml;
+        EXPECT_NE(xml.find("<Sex>" + sex + "</Sex>"), std::string::npos) << l.file << ": " << xml;
         EXPECT_GT(n, 255);
         // Escaped into the Result block.
         vmrtest::MireldaExport<SwitchFn>("VmrOcr_EnableOutputError")(true);
@@ -1283,6 +1289,45 @@ TEST_F(MireldaEngine, TheAimerTestInWholeImagePixels)
         const int32_t n = decodeBw(answer, sizeof answer, wide.data(), width, g.height, width);
         EXPECT_EQ(n >= 0 ? std::string(answer) : std::to_string(Code()), c.read ? l->text : "-7")
             << c.aim << " label centre " << c.labelCentre;
+    }
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
+}
+
+// A voucher whose last digit is no right check digit, read with the check digit kept: with the
+// Result block on it is answered unverified (Status NG) and with the switch off again, whether
+// by the export or by a command string, it is no read, never a plain success.
+TEST_F(MireldaEngine, AnUnverifiedVoucherIsNeverAPlainSuccess)
+{
+    const Label* wrong = nullptr;
+    for (const Label& l : Labels("clean")) {
+        if (wrong == nullptr && l.kind == "voucher" && l.info.find("alphabet=digits") != std::string::npos &&
+            !RightCheckDigit(l.text)) {
+            wrong = &l;
+        }
+    }
+    if (wrong == nullptr) {
+        GTEST_SKIP() << "no label without a right check digit";
+    }
+    auto outputError = vmrtest::MireldaExport<SwitchFn>("VmrOcr_EnableOutputError");
+    const std::string setup = std::string(kMenuDefaults) + "OCRALLDCD1;OCRVCHALG1;OCRVCHCKDENA2";
+    ASSERT_EQ(Command(setup.c_str()), 0);
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    EXPECT_EQ(Decode(wrong->file), "<-7>");
+    for (const bool byCommand : {false, true}) {
+        if (byCommand) {
+            ASSERT_EQ(Command((setup + ";OCRDBGDCDINF2").c_str()), 0);
+        } else {
+            outputError(true);
+        }
+        const std::string block = Decode(wrong->file, 8192);
+        EXPECT_EQ(block.rfind("<Result>\r\n<Status>NG</Status>\r\n", 0), 0u) << block;
+        EXPECT_NE(block.find("<Data>" + wrong->text + "</Data>"), std::string::npos) << block;
+        if (byCommand) {
+            ASSERT_EQ(Command(setup.c_str()), 0);
+        } else {
+            outputError(false);
+        }
+        EXPECT_EQ(Decode(wrong->file), "<-7>") << (byCommand ? "command" : "export");
     }
     ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
 }
