@@ -93,6 +93,40 @@ Grey ReadGrey(const std::string& path)
     return g;
 }
 
+// Writes grey rows (top row first) as an 8-bit BMP file with a grey palette.
+bool WriteGrey(const std::string& path, const std::vector<uint8_t>& pixels, int32_t w, int32_t h)
+{
+    const uint32_t rowBytes = (static_cast<uint32_t>(w) + 3u) / 4u * 4u;
+    const uint32_t offset = 14u + 40u + 1024u;
+    const uint32_t size = offset + rowBytes * static_cast<uint32_t>(h);
+    std::string out(size, '\0');
+    auto put = [&out](size_t at, uint32_t v, int32_t bytes) {
+        for (int32_t i = 0; i < bytes; ++i) {
+            out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFFu);
+        }
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put(2, size, 4);
+    put(10, offset, 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(w), 4);
+    put(22, static_cast<uint32_t>(h), 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(46, 256, 4);
+    for (uint32_t i = 0; i < 256; ++i) {
+        put(54 + 4 * i, i | i << 8 | i << 16, 4);
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        const size_t row = offset + rowBytes * static_cast<size_t>(h - 1 - y);
+        std::memcpy(&out[row], &pixels[static_cast<size_t>(y) * static_cast<size_t>(w)], static_cast<size_t>(w));
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(file);
+}
+
 struct Label {
     std::string file;
     std::string kind;
@@ -485,8 +519,11 @@ TEST(MireldaRecordDefaults, TheReadingTableWithSettersOnly)
              on("VmrOcrGeneric_EnableDecoderFourier", false);
          },
          Want::Text, Form::Plain, 0.66, "matrix decoder (acc-outline)"},
+        {"clean", "generic", "", "generic, both decoders off", [&] { on("VmrOcrGeneric_EnableDecoderMatrix", false); },
+         Want::Refused, Form::Plain, 1.00, ""},
         {"clean", "expiration", "order=ymd", "expiration, JIS X 0301",
          [&] {
+             on("VmrOcrGeneric_EnableDecoderMatrix", true);
              on("VmrOcrGeneric_EnableDecoderFourier", true);
              call("VmrOcr_SetDecoderExpiration");
              call("VmrOcrExpiration_SetInputFormatJapaneseCe");
@@ -1272,9 +1309,9 @@ TEST_F(MireldaEngine, TheAimerTestInWholeImagePixels)
         {aimX - 180, "OCRIMGAIMHIT0", true},
     };
     auto decodeBw = vmrtest::MireldaExport<DecodeBwFn>("VmrOcrDecodeBw");
-    for (const Case& c : cases) {
+    auto widen = [&](int32_t labelCentre) {
         std::vector<uint8_t> wide(static_cast<size_t>(width) * static_cast<size_t>(g.height), 225);
-        const int32_t left = c.labelCentre - g.width / 2;
+        const int32_t left = labelCentre - g.width / 2;
         for (int32_t y = 0; y < g.height; ++y) {
             for (int32_t x = 0; x < g.width; ++x) {
                 const int32_t to = left + x;
@@ -1284,12 +1321,27 @@ TEST_F(MireldaEngine, TheAimerTestInWholeImagePixels)
                 }
             }
         }
+        return wide;
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> wide = widen(c.labelCentre);
         ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2;" + c.aim).c_str()), 0);
         char answer[64] = "untouched";
         const int32_t n = decodeBw(answer, sizeof answer, wide.data(), width, g.height, width);
         EXPECT_EQ(n >= 0 ? std::string(answer) : std::to_string(Code()), c.read ? l->text : "-7")
             << c.aim << " label centre " << c.labelCentre;
     }
+    // The verification keeps the region of interest (a centred quarter of the width here): the
+    // row is found in the region's pixels and judged at its place in the whole image.
+    ASSERT_TRUE(WriteGrey("aimed_label.bmp", widen(aimX), width, g.height));
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2;OCRIMGAIMHIT1;OCRIMGROIH2;OCRIMGROIV0").c_str()), 0);
+    EXPECT_EQ(Decode("aimed_label.bmp"), l->text);
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2;OCRIMGAIMHIT1;OCRIMGROIH2;OCRIMGROIV0").c_str()), 0);
+    char serial[64] = {};
+    std::memcpy(serial, l->text.data(), l->text.size());
+    const int32_t n = static_cast<int32_t>(l->text.size());
+    EXPECT_EQ(vmrtest::MireldaExport<VerifyFn>("VmrOcrVerify")(serial, n, 64, "aimed_label.bmp"), n);
+    EXPECT_EQ(Code(), 0);
     ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
 }
 
