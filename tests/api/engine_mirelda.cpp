@@ -1383,3 +1383,22 @@ TEST_F(MireldaEngine, AnUnverifiedVoucherIsNeverAPlainSuccess)
     }
     ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
 }
+
+// Every command string applies the OCRALL menu, so the kind a setter chose gives way to its DCD
+// value (the voucher kind unless a string named another).
+TEST_F(MireldaEngine, ACommandStringSetsTheKindFromItsMenu)
+{
+    const auto vouchers = Of("clean", "voucher");
+    if (vouchers.empty()) {
+        GTEST_SKIP() << "no label generator in this build";
+    }
+    ASSERT_EQ(Command("OCRALLDFT"), 0);
+    vmrtest::MireldaExport<VoidFn>("VmrOcr_SetDecoderGeneric")();
+    ASSERT_EQ(Command("OCRDBGHDRENA1;OCRVCHALG1"), 0);
+    ASSERT_EQ(Initialise(DataDir()), 0) << Message();
+    const std::string answer = Decode(vouchers.front().file);
+    const std::string tail = "ms:OCR_Voucher]" + vouchers.front().text;
+    ASSERT_GE(answer.size(), tail.size()) << answer;
+    EXPECT_EQ(answer.substr(answer.size() - tail.size()), tail) << answer;
+    ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
+}
