@@ -1055,6 +1055,7 @@ TEST_F(MireldaEngine, TheReadingTable)
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRALLENA0", Want::Refused, Form::Plain, "", 1.00, ""},
     };
     int32_t below = 0;
+    std::map<std::string, std::pair<int32_t, int32_t>> byKind;  // read, all
     for (const ReadingRow& row : rows) {
         std::vector<Label> labels;
         for (const Label& l : Labels(row.set)) {
@@ -1079,6 +1080,8 @@ TEST_F(MireldaEngine, TheReadingTable)
                 missed += "    " + l.file + " (" + l.text + "): " + answer + " [want " + plain + "]\n";
             }
         }
+        byKind[row.kind].first += read;
+        byKind[row.kind].second += static_cast<int32_t>(labels.size());
         const double share = static_cast<double>(read) / static_cast<double>(labels.size());
         std::printf("%-8s %-10s %-16s %s: %d of %zu (%.2f)%s%s\n%s", row.set, row.kind, row.only, row.setup, read,
                     labels.size(), share, row.knownFailure[0] != '\0' ? "  known failure: " : "", row.knownFailure,
@@ -1088,6 +1091,9 @@ TEST_F(MireldaEngine, TheReadingTable)
             ADD_FAILURE() << row.set << " " << row.kind << " " << row.only << " " << row.setup << ": " << share
                           << " below " << row.floor;
         }
+    }
+    for (const auto& [kind, counts] : byKind) {
+        std::printf("reading table, %s: %d of %d answered as expected\n", kind.c_str(), counts.first, counts.second);
     }
     EXPECT_EQ(below, 0);
     ASSERT_EQ(Command((std::string(kMenuDefaults) + "OCRALLDCD2").c_str()), 0);
