@@ -9,7 +9,6 @@
 // the exact reads, false reads and rejects, the times of reads and of failures, initialisation
 // times, peak memory and the answering decoders. --outcomes writes Mirelda's per-label outcomes.
 // Figures are printed, never checked.
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,18 +103,6 @@ void LimitTesseractToOneThread(char** argv) {
     setenv("OMP_THREAD_LIMIT", "1", 1);
     execv("/proc/self/exe", argv);
     std::fputs("bench_decode: cannot restart with OMP_THREAD_LIMIT=1; Tesseract may use several threads\n", stderr);
-}
-
-bool RunLabelgen(const std::string& labelgen, const std::string& folder, const std::string& set,
-                 const std::string& seed) {
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        execl(labelgen.c_str(), labelgen.c_str(), folder.c_str(), set.c_str(), seed.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void RemoveFolder(const std::string& folder) {
@@ -267,10 +254,8 @@ int main(int argc, char** argv) {
         work = pattern;
         for (const std::string& set : o.sets) {
             const std::string folder = work + "/" + set;
-            if (mkdir(folder.c_str(), 0755) != 0 || !RunLabelgen(o.labelgen, folder, set, o.seed) ||
-                !LoadLabelSet(folder, set, labels, error)) {
-                std::fprintf(stderr, "bench_decode: cannot generate the %s set with %s%s%s\n", set.c_str(),
-                             o.labelgen.c_str(), error.empty() ? "" : ": ", error.c_str());
+            if (!GenerateLabelSet(o.labelgen, folder, set, o.seed, labels, error)) {
+                std::fprintf(stderr, "bench_decode: cannot generate the %s set: %s\n", set.c_str(), error.c_str());
                 if (!o.keep) RemoveFolder(work);
                 return 1;
             }
