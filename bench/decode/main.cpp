@@ -1,6 +1,6 @@
 // bench_decode: Mirelda against Tesseract 5 on labelgen's sets, in one run, on the same grey pixels.
 //
-//   bench_decode [--short] [--set clean|varied|both] [--labels <folder>] [--seed <n>]
+//   bench_decode [--short] [--set clean|varied|both] [--kind <kind>] [--labels <folder>] [--seed <n>]
 //                [--engine mirelda|tesseract|both] [--outcomes <file>] [--each] [--keep]
 //                [--data <folder>] [--library <libmirelda.so>] [--labelgen <labelgen>]
 //
@@ -36,6 +36,7 @@ struct Options {
     bool keep = false;
     bool mirelda = true;
     bool tesseract = true;
+    int32_t kind = -1;  // every kind
     std::vector<std::string> sets = {"clean", "varied"};
     std::string labels;
     std::string seed = "1";
@@ -46,7 +47,8 @@ struct Options {
 };
 
 int Usage() {
-    std::fputs("usage: bench_decode [--short] [--set clean|varied|both] [--labels <folder>] [--seed <n>]\n"
+    std::fputs("usage: bench_decode [--short] [--set clean|varied|both] [--kind <kind>] [--labels <folder>]\n"
+               "                    [--seed <n>]\n"
                "                    [--engine mirelda|tesseract|both] [--outcomes <file>] [--each] [--keep]\n"
                "                    [--data <folder>] [--library <libmirelda.so>] [--labelgen <labelgen>]\n",
                stderr);
@@ -76,6 +78,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (v != "mirelda" && v != "tesseract" && v != "both") return false;
             o.mirelda = v != "tesseract";
             o.tesseract = v != "mirelda";
+        } else if (a == "--kind" && hasValue) {
+            Kind k;
+            if (!KindFromName(argv[++i], k)) return false;
+            o.kind = int32_t(k);
         } else if (a == "--labels" && hasValue) {
             o.labels = argv[++i];
         } else if (a == "--seed" && hasValue) {
@@ -260,6 +266,12 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+    if (o.kind >= 0) {
+        std::vector<Label> ofKind;
+        for (Label& l : labels)
+            if (int32_t(l.kind) == o.kind) ofKind.push_back(std::move(l));
+        labels = std::move(ofKind);
     }
     if (o.shortRun) labels = ShortSelection(std::move(labels));
 
