@@ -172,6 +172,55 @@ int64_t DifferingBits(const uint8_t* a, const uint8_t* b, int32_t from, int32_t 
     return n;
 }
 
+// Set bits of a ^ b over nWords 8-byte words, and of those the bits under the byte mask `doubled`
+// (the same mask for every word, or all of the first `doubledWords` words when wholeWords is
+// set). The byte counts of many words are summed lane by lane before they are added up.
+struct WeightedBits {
+    int64_t all = 0;
+    int64_t doubled = 0;
+};
+
+WeightedBits CountDiffering(const uint8_t* a, const uint8_t* b, int32_t nWords, uint64_t doubledMask,
+                            int32_t doubledWords)
+{
+    constexpr uint64_t k55 = 0x5555555555555555ull, k33 = 0x3333333333333333ull;
+    constexpr uint64_t k0F = 0x0F0F0F0F0F0F0F0Full, k00FF = 0x00FF00FF00FF00FFull;
+    WeightedBits out;
+    int32_t w = 0;
+    while (w < nWords) {
+        // Each lane holds at most 8 per word: 31 words stay below 256.
+        const int32_t stop = nWords - w > 31 ? w + 31 : nWords;
+        uint64_t laneAll = 0, laneDoubled = 0;
+        for (; w < stop; ++w) {
+            uint64_t x, y;
+            std::memcpy(&x, a + 8 * w, 8);
+            std::memcpy(&y, b + 8 * w, 8);
+            x ^= y;
+            x = x - ((x >> 1) & k55);
+            x = (x & k33) + ((x >> 2) & k33);
+            x = (x + (x >> 4)) & k0F;
+            laneAll += x;
+            laneDoubled += x & (w < doubledWords ? ~0ull : doubledMask);
+        }
+        auto total = [](uint64_t lanes) {
+            const uint64_t pairs = (lanes & k00FF) + ((lanes >> 8) & k00FF);
+            return static_cast<int64_t>((pairs * 0x0001000100010001ull) >> 48);
+        };
+        out.all += total(laneAll);
+        out.doubled += total(laneDoubled);
+    }
+    return out;
+}
+
+// The byte mask of a word whose bytes 0, 1, 4 and 5 count twice (rows of 4 bytes, left halves).
+uint64_t LeftHalvesOfFourByteRows()
+{
+    const uint8_t bytes[8] = {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
+    uint64_t m;
+    std::memcpy(&m, bytes, 8);
+    return m;
+}
+
 bool IsNumberSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -330,7 +379,17 @@ double OcrMatrixPattern::Similarity(const OcrMatrixPattern& reference, uint8_t t
     const char c = reference.length == 1 ? reference.text[0] : '\0';
     int64_t weights = 0;
     int64_t differing = 0;  // weighted
-    if (c == '1' || c == '7') {
+    const bool halves = c == '1' || c == '7';
+    const bool leftHalves = (c == '3' || c == '4' || c == '8') && width / 8 >= 2;
+    // Whole words: the top half in whole words, or rows of 4 bytes; the same sums word by word.
+    if (n % 8 == 0 && (halves ? (n / 2) % 8 == 0 : !leftHalves || width / 8 == 4)) {
+        const int32_t words = n / 8;
+        const WeightedBits bits = halves ? CountDiffering(g, f, words, 0, words / 2)
+                                  : leftHalves ? CountDiffering(g, f, words, LeftHalvesOfFourByteRows(), 0)
+                                               : CountDiffering(g, f, words, 0, 0);
+        differing = bits.all + bits.doubled;
+        weights = halves ? int64_t{2} * (n / 2) + (n - n / 2) : leftHalves ? int64_t{3} * (n / 2) : n;
+    } else if (halves) {
         const int32_t half = n / 2;
         weights = int64_t{2} * half + (n - half);
         differing = 2 * DifferingBits(g, f, 0, half) + DifferingBits(g, f, half, n);
