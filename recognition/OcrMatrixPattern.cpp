@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "geometry/BilinearSample.h"
 #include "geometry/FilteredImage.h"
 #include "geometry/GeometryWork.h"
+#include "geometry/LinearStepper.h"
 
 namespace Velmora::Ocr {
 
@@ -16,16 +18,6 @@ uint8_t ReverseBits(uint8_t v)
         if ((v >> k) & 1)
             r = static_cast<uint8_t>(r | (0x80u >> k));
     return r;
-}
-
-// Point k of n samples strictly between a and b: (a (n + 1) + (b - a) k) / (n + 1).
-Point LinePoint(Point a, Point b, int32_t k, int32_t n)
-{
-    const int64_t d = int64_t{n} + 1;
-    auto coord = [&](int32_t from, int32_t to) {
-        return static_cast<int32_t>((int64_t{from} * d + (int64_t{to} - from) * k) / d);
-    };
-    return {coord(a.x, b.x), coord(a.y, b.y)};
 }
 
 // ((m - 1) a + i (b - a)) / (m - 1) per coordinate: position i of m along a -> b.
@@ -42,13 +34,14 @@ Point Interpolate(Point a, Point b, int32_t i, int32_t m)
 // up to 1, else the nearest pixel through the image's element.
 struct InkReader {
     const OcrThresholdGrid& grid;
+    const FilteredImage& image;
     int32_t sampler;
     bool inverted;
     bool single;         // one cell: one threshold for the whole test
     int32_t oneThreshold;
 
     InkReader(const OcrThresholdGrid& g, int32_t p, uint8_t inv)
-        : grid(g), sampler(p), inverted(inv != 0), single(g.cellsX == 1 && g.cellsY == 1),
+        : grid(g), image(CurrentImage()), sampler(p), inverted(inv != 0), single(g.cellsX == 1 && g.cellsY == 1),
           oneThreshold(g.threshold[0][0])
     {
     }
@@ -56,8 +49,8 @@ struct InkReader {
     int32_t Grey(Point p) const
     {
         if (sampler <= 1)
-            return SampleBilinear(p);
-        return FilteredImage::GetPixel(CurrentImage(), (p.x + 16) / 32, (p.y + 16) / 32);
+            return SampleBilinear(image, p);
+        return FilteredImage::GetPixel(image, (p.x + 16) / 32, (p.y + 16) / 32);
     }
 
     int32_t Threshold(Point p) const
@@ -78,9 +71,11 @@ struct InkReader {
             return false;
         const int64_t step = sampler / 2 + 1;
         int64_t run = 0;
-        int32_t k = 1;
-        for (int64_t counter = 1; counter <= n; counter += step, ++k) {
-            run = Ink(LinePoint(a, b, k, n)) ? run + 1 : 0;
+        // Sample k of n strictly between a and b, (a (n + 1) + (b - a) k) / (n + 1), for k = 1, 2, ...
+        LinearStepper x(a.x, b.x, 1, 1, int64_t{n} + 1);
+        LinearStepper y(a.y, b.y, 1, 1, int64_t{n} + 1);
+        for (int64_t counter = 1; counter <= n; counter += step, x.Next(), y.Next()) {
+            run = Ink(Point{x.Value(), y.Value()}) ? run + 1 : 0;
             if (step * run >= minRun)
                 return true;
         }
@@ -92,8 +87,12 @@ struct InkReader {
     {
         int64_t grey = 0;
         int64_t limit = 0;
-        for (int32_t k = 1; k <= n; ++k) {
-            const Point p = LinePoint(a, b, k, n);
+        if (n < 1)
+            return inverted;
+        LinearStepper x(a.x, b.x, 1, 1, int64_t{n} + 1);
+        LinearStepper y(a.y, b.y, 1, 1, int64_t{n} + 1);
+        for (int32_t k = 1; k <= n; ++k, x.Next(), y.Next()) {
+            const Point p{x.Value(), y.Value()};
             grey += Grey(p);
             limit += Threshold(p);
         }
@@ -332,8 +331,11 @@ int32_t OcrMatrixPattern::Sample(const Quad& source, const OcrThresholdGrid& gri
     for (int32_t r = 0; r < h; ++r) {
         const Point left = Interpolate(c0, c3, r, h);
         const Point right = Interpolate(c1, c2, r, h);
-        for (int32_t c = 0; c < w; ++c)
-            SetCell(w * r + c, reader.Ink(Interpolate(left, right, c, w)) ? value : 0);
+        // Interpolate (left, right, c, w) for c = 0 .. w - 1.
+        LinearStepper x(left.x, right.x, 0, 1, int64_t{w} - 1);
+        LinearStepper y(left.y, right.y, 0, 1, int64_t{w} - 1);
+        for (int32_t c = 0; c < w; ++c, x.Next(), y.Next())
+            SetCell(w * r + c, reader.Ink(Point{x.Value(), y.Value()}) ? value : 0);
     }
     const int32_t n = CellCount() / 8;
     for (int32_t b = 0; b < n; ++b)

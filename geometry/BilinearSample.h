@@ -1,0 +1,52 @@
+// The bilinear grey read of an image at a point in 1/32 pixel, inline for the per-cell loops of
+// glyph sampling and grey histograms; SampleBilinear (Point) reads the current image with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "geometry/FilteredImage.h"
+#include "geometry/Point.h"
+
+namespace Velmora::Ocr {
+
+// The grey value of the image at p (1/32 pixel), interpolated between the four pixels around it
+// in 1/32 steps and read through the image's element. In the last row or column the nearest
+// pixel is read instead. Positions left of or above the image (including those less than one
+// pixel outside) and positions beyond it read 0.
+inline int32_t SampleBilinear(const FilteredImage& image, Point p)
+{
+    if (p.x < 0 || p.y < 0)
+        return 0;
+    const int32_t ix = p.x / 32, iy = p.y / 32;
+    if (ix >= image.width)
+        return 0;
+    const int32_t fx = p.x - 32 * ix, fy = p.y - 32 * iy;
+    if (ix + 1 < image.width && iy + 1 < image.height) {
+        int32_t A, B, C, D;
+        const SmallKernel& k = image.kernel;
+        if (k.shape == 0 || k.count <= 1) {
+            const uint8_t* q = image.pixels + static_cast<size_t>(iy) * static_cast<size_t>(image.stride) +
+                               static_cast<size_t>(ix);
+            A = q[0];
+            B = q[1];
+            C = q[image.stride];
+            D = q[image.stride + 1];
+        } else {
+            A = FilteredImage::GetPixel(image, ix, iy);
+            B = FilteredImage::GetPixel(image, ix + 1, iy);
+            C = FilteredImage::GetPixel(image, ix, iy + 1);
+            D = FilteredImage::GetPixel(image, ix + 1, iy + 1);
+        }
+        const int32_t v = (((32 - fx) * A + fx * B) * (32 - fy) + ((32 - fx) * C + fx * D) * fy) >> 10;
+        return v & 0xFF;
+    }
+    if (iy >= image.height)
+        return 0;
+    const int32_t nx = (p.x + 16) / 32, ny = (p.y + 16) / 32;
+    if (nx >= image.width || ny >= image.height)
+        return 0;
+    return FilteredImage::GetPixel(image, nx, ny);
+}
+
+}  // namespace Velmora::Ocr
