@@ -10,6 +10,18 @@
 
 namespace Velmora::Ocr {
 
+// The bilinear read at (x, y) in 1/32 pixel of plain pixels, for 0 <= x < 32 (width - 1) and
+// 0 <= y < 32 (height - 1): the four pixels around the point all lie inside the image.
+inline int32_t BilinearInside(const FilteredImage& image, int32_t x, int32_t y)
+{
+    const int32_t ix = x / 32, iy = y / 32;
+    const int32_t fx = x - 32 * ix, fy = y - 32 * iy;
+    const uint8_t* q = image.pixels + static_cast<size_t>(iy) * static_cast<size_t>(image.stride) +
+                       static_cast<size_t>(ix);
+    const int32_t A = q[0], B = q[1], C = q[image.stride], D = q[image.stride + 1];
+    return ((((32 - fx) * A + fx * B) * (32 - fy) + ((32 - fx) * C + fx * D) * fy) >> 10) & 0xFF;
+}
+
 // The grey value of the image at p (1/32 pixel), interpolated between the four pixels around it
 // in 1/32 steps and read through the image's element. In the last row or column the nearest
 // pixel is read instead. Positions left of or above the image (including those less than one
@@ -21,23 +33,15 @@ inline int32_t SampleBilinear(const FilteredImage& image, Point p)
     const int32_t ix = p.x / 32, iy = p.y / 32;
     if (ix >= image.width)
         return 0;
-    const int32_t fx = p.x - 32 * ix, fy = p.y - 32 * iy;
     if (ix + 1 < image.width && iy + 1 < image.height) {
-        int32_t A, B, C, D;
         const SmallKernel& k = image.kernel;
-        if (k.shape == 0 || k.count <= 1) {
-            const uint8_t* q = image.pixels + static_cast<size_t>(iy) * static_cast<size_t>(image.stride) +
-                               static_cast<size_t>(ix);
-            A = q[0];
-            B = q[1];
-            C = q[image.stride];
-            D = q[image.stride + 1];
-        } else {
-            A = FilteredImage::GetPixel(image, ix, iy);
-            B = FilteredImage::GetPixel(image, ix + 1, iy);
-            C = FilteredImage::GetPixel(image, ix, iy + 1);
-            D = FilteredImage::GetPixel(image, ix + 1, iy + 1);
-        }
+        if (k.shape == 0 || k.count <= 1)
+            return BilinearInside(image, p.x, p.y);
+        const int32_t fx = p.x - 32 * ix, fy = p.y - 32 * iy;
+        const int32_t A = FilteredImage::GetPixel(image, ix, iy);
+        const int32_t B = FilteredImage::GetPixel(image, ix + 1, iy);
+        const int32_t C = FilteredImage::GetPixel(image, ix, iy + 1);
+        const int32_t D = FilteredImage::GetPixel(image, ix + 1, iy + 1);
         const int32_t v = (((32 - fx) * A + fx * B) * (32 - fy) + ((32 - fx) * C + fx * D) * fy) >> 10;
         return v & 0xFF;
     }

@@ -46,8 +46,27 @@ struct InkReader {
     {
     }
 
+    // Set by Within: every point read lies where the bilinear read needs no bounds test.
+    bool inside = false;
+
+    // Whether every point between the quad's corners (any interpolation of them truncated toward
+    // zero) reads plain pixels bilinearly with its four pixels inside the image.
+    bool Within(const Quad& q)
+    {
+        const SmallKernel& k = image.kernel;
+        inside = sampler <= 1 && (k.shape == 0 || k.count <= 1);
+        for (int32_t c = 0; c < 4 && inside; ++c) {
+            const Point p = q.corner[c];
+            inside = p.x >= 0 && p.y >= 0 && int64_t{p.x} < int64_t{32} * (int64_t{image.width} - 1) &&
+                     int64_t{p.y} < int64_t{32} * (int64_t{image.height} - 1);
+        }
+        return inside;
+    }
+
     int32_t Grey(Point p) const
     {
+        if (inside)
+            return BilinearInside(image, p.x, p.y);
         if (sampler <= 1)
             return SampleBilinear(image, p);
         return FilteredImage::GetPixel(image, (p.x + 16) / 32, (p.y + 16) / 32);
@@ -101,9 +120,9 @@ struct InkReader {
 };
 
 // Rows of the quad from the top and from the bottom until one holds ink; the quad between them.
-Quad FitRows(const Quad& q, int32_t rows, int32_t samples, const InkReader& reader, int32_t minRun,
-             bool average)
+Quad FitRows(const Quad& q, int32_t rows, int32_t samples, InkReader& reader, int32_t minRun, bool average)
 {
+    reader.Within(q);
     const Point c0 = QuadCorner(q, 0), c1 = QuadCorner(q, 1);
     const Point c2 = QuadCorner(q, 2), c3 = QuadCorner(q, 3);
     Point ends[2][2];
@@ -122,9 +141,9 @@ Quad FitRows(const Quad& q, int32_t rows, int32_t samples, const InkReader& read
 }
 
 // Columns of the quad from the left and from the right until one holds a run of ink.
-Quad FitColumns(const Quad& q, int32_t columns, int32_t samples, const InkReader& reader,
-                int32_t minRun)
+Quad FitColumns(const Quad& q, int32_t columns, int32_t samples, InkReader& reader, int32_t minRun)
 {
+    reader.Within(q);
     const Point c0 = QuadCorner(q, 0), c1 = QuadCorner(q, 1);
     const Point c2 = QuadCorner(q, 2), c3 = QuadCorner(q, 3);
     Point ends[2][2];
@@ -290,7 +309,7 @@ int32_t OcrMatrixPattern::FitQuad(const Quad& source, const OcrThresholdGrid& gr
 {
     if (!HasSampleableSize())
         return 1;
-    const InkReader reader(grid, sampler, inverted);
+    InkReader reader(grid, sampler, inverted);
     const Quad rows = FitRows(source, height, width, reader, fitParameter, false);
     quad = FitColumns(rows, width, height, reader, fitParameter);
     return PositiveArea(quad);
@@ -306,7 +325,7 @@ int32_t OcrMatrixPattern::FitQuadReversed(const Quad& source, const OcrThreshold
 {
     if (!HasSampleableSize())
         return 1;
-    const InkReader reader(grid, sampler, inverted);
+    InkReader reader(grid, sampler, inverted);
     const Quad columns = FitColumns(source, width, height, reader, fitParameter);
     quad = FitRows(columns, height, width, reader, fitParameter, true);
     return PositiveArea(quad);
@@ -325,7 +344,8 @@ int32_t OcrMatrixPattern::Sample(const Quad& source, const OcrThresholdGrid& gri
     const Point c2 = QuadCorner(quad, 2), c3 = QuadCorner(quad, 3);
     sideHeight = VectorLength(c3 - c0);
     sideWidth = VectorLength(c1 - c0);
-    const InkReader reader(grid, sampler, inverted);
+    InkReader reader(grid, sampler, inverted);
+    reader.Within(quad);
     const int32_t w = width;
     const int32_t h = height;
     for (int32_t r = 0; r < h; ++r) {
