@@ -119,25 +119,50 @@ struct InkReader {
     }
 };
 
+// The first and the last of n lines (0 .. n - 1) that hold ink, each line's ends written by
+// ends(k, e): from the front until a line holds ink, then from the back down to that line. The
+// back pass needs no test of the line the front pass found, nor of any line when none held ink
+// (it would then stop at line 0): each test answers the same again.
+template <class Ends, class Test>
+void FitLines(int32_t n, Ends&& ends, Test&& holdsInk, Point (&front)[2], Point (&back)[2])
+{
+    int32_t first = n;
+    for (int32_t k = 0; k < n; ++k) {
+        ends(k, front);
+        if (holdsInk(front)) {
+            first = k;
+            break;
+        }
+    }
+    if (first == n) {
+        ends(0, back);
+        return;
+    }
+    for (int32_t k = n - 1;; --k) {
+        ends(k, back);
+        if (k == first || holdsInk(back))
+            return;
+    }
+}
+
 // Rows of the quad from the top and from the bottom until one holds ink; the quad between them.
 Quad FitRows(const Quad& q, int32_t rows, int32_t samples, InkReader& reader, int32_t minRun, bool average)
 {
     reader.Within(q);
     const Point c0 = QuadCorner(q, 0), c1 = QuadCorner(q, 1);
     const Point c2 = QuadCorner(q, 2), c3 = QuadCorner(q, 3);
-    Point ends[2][2];
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        for (int32_t i = 0; i < rows; ++i) {
-            const int32_t r = pass == 0 ? i : rows - 1 - i;
-            ends[pass][0] = Interpolate(c0, c3, r, rows);
-            ends[pass][1] = Interpolate(c1, c2, r, rows);
-            const bool ink = average ? reader.AverageTest(ends[pass][0], ends[pass][1], samples)
-                                     : reader.RunTest(ends[pass][0], ends[pass][1], samples, minRun);
-            if (ink)
-                break;
-        }
-    }
-    return QuadFromPoints(ends[0][0], ends[0][1], ends[1][1], ends[1][0]);
+    Point top[2], bottom[2];
+    FitLines(
+        rows,
+        [&](int32_t r, Point(&e)[2]) {
+            e[0] = Interpolate(c0, c3, r, rows);
+            e[1] = Interpolate(c1, c2, r, rows);
+        },
+        [&](const Point(&e)[2]) {
+            return average ? reader.AverageTest(e[0], e[1], samples) : reader.RunTest(e[0], e[1], samples, minRun);
+        },
+        top, bottom);
+    return QuadFromPoints(top[0], top[1], bottom[1], bottom[0]);
 }
 
 // Columns of the quad from the left and from the right until one holds a run of ink.
@@ -146,17 +171,15 @@ Quad FitColumns(const Quad& q, int32_t columns, int32_t samples, InkReader& read
     reader.Within(q);
     const Point c0 = QuadCorner(q, 0), c1 = QuadCorner(q, 1);
     const Point c2 = QuadCorner(q, 2), c3 = QuadCorner(q, 3);
-    Point ends[2][2];
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        for (int32_t i = 0; i < columns; ++i) {
-            const int32_t c = pass == 0 ? i : columns - 1 - i;
-            ends[pass][0] = Interpolate(c0, c1, c, columns);
-            ends[pass][1] = Interpolate(c3, c2, c, columns);
-            if (reader.RunTest(ends[pass][0], ends[pass][1], samples, minRun))
-                break;
-        }
-    }
-    return QuadFromPoints(ends[0][0], ends[1][0], ends[1][1], ends[0][1]);
+    Point left[2], right[2];
+    FitLines(
+        columns,
+        [&](int32_t c, Point(&e)[2]) {
+            e[0] = Interpolate(c0, c1, c, columns);
+            e[1] = Interpolate(c3, c2, c, columns);
+        },
+        [&](const Point(&e)[2]) { return reader.RunTest(e[0], e[1], samples, minRun); }, left, right);
+    return QuadFromPoints(left[0], right[0], right[1], left[1]);
 }
 
 int32_t PositiveArea(const Quad& q)

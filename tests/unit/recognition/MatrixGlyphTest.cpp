@@ -325,3 +325,16 @@ TEST(MatrixGlyph, CellsAreTheBilinearReadOfTheirPointsUpToTheImageEdges)
         EXPECT_EQ(differing, 0) << "quad " << q;
     }
 }
+
+// Ink on one sampled row alone: the fit from the top and the one from the bottom meet on that row.
+TEST(MatrixGlyph, InkOnOneRowFitsToThatRow)
+{
+    std::unique_ptr<vmrtest::TestImage> image(BoxImage(30, 50, 60, 51));
+    const OcrThresholdGrid grid = OneCellGrid();
+    OcrMatrixPattern g;
+    ASSERT_EQ(g.FitQuad(PixelBox(20, 26, 70, 73), grid, 1), 1);  // a flat quad has no area
+    const int32_t top = QuadCorner(g.quad, 0).y;
+    EXPECT_EQ(QuadCorner(g.quad, 3).y, top);
+    EXPECT_EQ(QuadCorner(g.quad, 2).y, QuadCorner(g.quad, 1).y);
+    EXPECT_NEAR(top, 50 * 32, 32);
+}
