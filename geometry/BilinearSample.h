@@ -14,12 +14,16 @@ namespace Velmora::Ocr {
 // 0 <= y < 32 (height - 1): the four pixels around the point all lie inside the image.
 inline int32_t BilinearInside(const FilteredImage& image, int32_t x, int32_t y)
 {
-    const int32_t ix = x / 32, iy = y / 32;
-    const int32_t fx = x - 32 * ix, fy = y - 32 * iy;
-    const uint8_t* q = image.pixels + static_cast<size_t>(iy) * static_cast<size_t>(image.stride) +
-                       static_cast<size_t>(ix);
+    // Neither coordinate is negative: the whole pixel and the fraction by unsigned division.
+    const uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+    const int32_t fx = static_cast<int32_t>(ux % 32u), fy = static_cast<int32_t>(uy % 32u);
+    const uint8_t* q = image.pixels + static_cast<size_t>(uy / 32u) * static_cast<size_t>(image.stride) +
+                       static_cast<size_t>(ux / 32u);
     const int32_t A = q[0], B = q[1], C = q[image.stride], D = q[image.stride + 1];
-    return ((((32 - fx) * A + fx * B) * (32 - fy) + ((32 - fx) * C + fx * D) * fy) >> 10) & 0xFF;
+    // ((32 - fx) A + fx B) (32 - fy) + ((32 - fx) C + fx D) fy, rearranged with fewer products.
+    const int32_t top = 32 * A + fx * (B - A);
+    const int32_t bottom = 32 * C + fx * (D - C);
+    return ((32 * top + fy * (bottom - top)) >> 10) & 0xFF;
 }
 
 // The grey value of the image at p (1/32 pixel), interpolated between the four pixels around it
