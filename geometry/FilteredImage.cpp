@@ -140,7 +140,8 @@ void FilteredImage::ResetKernel(FilteredImage& image)
  * FilteredImage::Precompute: for an element other than the one point whose offsets fill its
  * bounding rectangle, every pixel's read through the element (the minimum for mode 0, else the
  * maximum, where the element fits; the pixel itself elsewhere) is written into buffer, and the
- * image then reads buffer plainly (its stride the width). 1, changing nothing, otherwise.
+ * image then reads buffer plainly (its stride the width; the element keeps its shape, mode and
+ * size with the origin as its only offset). 1, changing nothing, otherwise.
  */
 int32_t FilteredImage::Precompute(FilteredImage& image, std::vector<uint8_t>& buffer)
 {
@@ -155,7 +156,13 @@ int32_t FilteredImage::Precompute(FilteredImage& image, std::vector<uint8_t>& bu
         FilterRectangle<MaxOf>(image, buffer.data(), buffer.data() + n);
     image.pixels = buffer.data();
     image.stride = image.width;
-    ResetKernel(image);
+    // The element keeps its shape, mode and size as the record of the filter applied; its
+    // offsets shrink to the origin alone, so reads are plain.
+    SmallKernel& e = image.kernel;
+    e.count = 1;
+    e.dx[0] = e.dy[0] = 0;
+    e.minX = e.maxX = e.minY = e.maxY = 0;
+    SmallKernel::ComputeOffsets(e, image.stride);
     return 0;
 }
 

@@ -183,6 +183,7 @@ TEST(FilteredImage, PrecomputedReadsAnswerAsTheElement)
             ASSERT_EQ(FilteredImage::Precompute(once, buffer), c.precomputed ? 0 : 1) << c.shape << "/" << c.size;
             if (c.precomputed) {
                 EXPECT_EQ(once.kernel.count, 1);
+                EXPECT_EQ(once.kernel.size, through.kernel.size);
             }
             int32_t differing = 0;
             for (int32_t y = -2; y < size.h + 2; ++y)
