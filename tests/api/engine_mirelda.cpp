@@ -1110,13 +1110,13 @@ TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
         double recorded;
     };
     const Floor floors[] = {
-        {"generic", "OCRALLDCD2", Want::Text, 0.83},
+        {"generic", "OCRALLDCD2", Want::Text, 1.00},
         // Dates with the menus' values and ALG 0, each told its printed order.
         {"expiration", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, 0.83},
         {"voucher", "OCRALLDCD1;OCRVCHALG1", Want::Text, 0.62},
-        // My Number and the zone are read in dark print only: half the set is light print.
-        {"mynumber", "OCRALLDCD5", Want::Text, 0.50},
-        {"mrz", "OCRALLDCD6", Want::Text, 0.33},
+        // The set draws My Number cards and zones dark on light only, as they are printed.
+        {"mynumber", "OCRALLDCD5", Want::Text, 1.00},
+        {"mrz", "OCRALLDCD6", Want::Text, 0.67},
         {"rows",
          "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
          "K6464646464647264646464646464647264646464646464646464K;MNUSAV",
