@@ -107,6 +107,7 @@ public:
                           const OcrFontRequest& request);
     int32_t ParseGroups(uint8_t& flag, const OcrMatchResult& result, int32_t n, bool three);
     int32_t CheckDayGap() const;
+    int32_t CheckStepEvenness() const;
     bool IsTrailingExtra() const;
     int32_t FillDateRecord(DateRecord& record, int32_t yearKind, int32_t separatorKind, bool three);
 
@@ -150,6 +151,7 @@ public:
 private:
     OcrGroupLayout SearchGroupLayout() const;
     bool layoutRefused_ = false;
+    bool unevenSteps_ = false;
 };
 
 // Row and quad helpers of the date reading.
