@@ -215,7 +215,7 @@ int32_t SearchSeparatorGlyph(OcrExpirationSeparators& context, OcrFont* font,
             kind = kSeparatorCharMark;
             return 0;
         }
-        if (pass == 0 && FindSlashSeparators(context, n, quads) == 0) {
+        if (pass == 0 && FindSlashSeparators(context, n, quads, font, request) == 0) {
             kind = kSeparatorSlash;
             return 0;
         }
@@ -253,18 +253,30 @@ int32_t CheckDateCharSeparators(OcrExpirationSeparators& context, int32_t n, con
  * characters, the gaps of the rest are searched for that kind, and with a separator left the
  * groups are built (their status). 1 when the kind is off or no slash was read. A mark at either
  * end separates nothing: taking it out would only cut a digit off the date (a '7' reads much like
- * a slash to the separator set, which holds no digits).
+ * a slash to the separator set, which holds no digits). With a font, a box read as '/' counts only
+ * when the separator set reads it better than the font's other sets do: the separator set holds
+ * no digits, so a digit's best mark may pass the mark threshold (dot-print digits read as '/' at
+ * 70 to 75 %, a printed slash at 85 % and more).
  */
-int32_t FindSlashSeparators(OcrExpirationSeparators& context, int32_t n, const Quad* quads)
+int32_t FindSlashSeparators(OcrExpirationSeparators& context, int32_t n, const Quad* quads, OcrFont* font,
+                            const OcrFontRequest* request)
 {
     OcrSeparatorSearch& search = context.search;
     if (search.found.enables[kSeparatorSlash] == 0)
         return 1;
     StartSearch(search, n, quads);
-    const OcrExpirationSeparatorState& state = context.separatorState;
-    for (int32_t i = 1; i + 1 < search.charCount && search.found.count < 2; ++i)
-        if (state.Matches(i, '/'))
+    OcrExpirationSeparatorState& state = context.separatorState;
+    bool compared = false;
+    for (int32_t i = 1; i + 1 < search.charCount && search.found.count < 2; ++i) {
+        if (!state.Matches(i, '/'))
+            continue;
+        if (font != nullptr && !compared) {
+            state.SaveOthers(*font, request);
+            compared = true;
+        }
+        if (state.ReadsAsMark(i))
             search.AddSeparatorChar(i, kSeparatorSlash, 1, 1);
+    }
     if (search.found.count < 1)
         return 1;
     search.RemoveSeparatorChars();
