@@ -446,6 +446,9 @@ int32_t OcrMulti::RunKindDecode(int32_t width, int32_t height)
     const bool hasB = areas.count >= 2;
     const Quad regionB = hasB ? GetSearchQuad(areas, width, height, areas.count - 1) : regionA;
     if (current->UsesLineFinder()) {
+        if (lineFinder != nullptr) {
+            lineFinder->detector.filterTraceProfiles = current->GetLineFinderOption() ? 1 : 0;
+        }
         current->SetDecodeRegion(regionA, image);
         if (lineFinder == nullptr || lineFinder->Run(regionA, nullptr) != 0) {
             return 1;
