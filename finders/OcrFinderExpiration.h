@@ -78,6 +78,9 @@ public:
     void ApplySeparatorSwitches();
     int32_t CheckDotPrintDate();
     int32_t FindDate(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats, const OcrTimeLimit* limit);
+    int32_t FindDotRow(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats, const OcrTimeLimit* limit);
+    int32_t FindOutlineRow(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats,
+                           const OcrTimeLimit* limit, int32_t attempts);
     void RememberRow(const Quad& first, const Quad& last);
     void RememberRow(const OcrCharRow& row);
     bool CrossesTriedRow(Point s, Point e) const;

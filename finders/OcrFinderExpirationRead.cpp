@@ -80,7 +80,10 @@ int32_t OcrFinderExpiration::TryYearKinds(OcrFormatSet* formats, uint8_t polarit
  * OcrFinderExpiration::ReadWithYearKind: the layout check for the year kind, then the grouped
  * characters read with the font (a second pass without the last character in reading order when
  * one-digit months and days are allowed). 0 when a reading was accepted and stored in the date
- * record; the record is left as it was on every refusal.
+ * record; the record is left as it was on every refusal. Rows of the outline finder (use mask)
+ * have their holes traced for the mask in dot-print mode too: their characters are solid
+ * outlines either way, and without the holes solid print met in dot-print mode (the menu
+ * default) read 8 for 3 and 6 for 5.
  */
 int32_t OcrFinderExpiration::ReadWithYearKind(OcrFormatSet* formats, uint8_t c, uint8_t polarity, uint8_t useMask,
                                               int32_t yearKind, OcrPeriod* periods, const OcrTimeLimit* limit)
@@ -119,7 +122,7 @@ int32_t OcrFinderExpiration::ReadWithYearKind(OcrFormatSet* formats, uint8_t c, 
             if (Expired(limit))
                 return 1;
             result[resultCount] = search.groups.quads[f + j];
-            if (useMask != 0 && !dotMode) {
+            if (useMask != 0) {
                 if (outlineFinder == nullptr ||
                     outlineFinder->FindAgain(charRecord, result[resultCount], polarity, limit) == 1)
                     return 1;
