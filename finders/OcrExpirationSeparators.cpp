@@ -412,7 +412,10 @@ int32_t SearchGroupPattern(OcrExpirationSeparators& context, int32_t yearForm, b
 /*
  * MonthWidth: min(2, length of the month group). With noDay a longer group is cut after its
  * second character only when 100 x d01 < 120 x d12 (centre distances of its first three
- * characters, which begin at groupStart), otherwise 0 (the build fails).
+ * characters, which begin at groupStart), otherwise 0 (the build fails). Nor is it cut when d12
+ * is within a quarter of the step across the first found separator: the characters after the
+ * cut are a day behind a separator whose mark went unseen, and the date read without them would
+ * be a wrong one.
  */
 int32_t MonthWidth(const OcrSeparatorSearch& search, int32_t monthGroup, int32_t groupStart, bool noDay)
 {
@@ -427,6 +430,13 @@ int32_t MonthWidth(const OcrSeparatorSearch& search, int32_t monthGroup, int32_t
         const int64_t d12 = VectorLength(c2 - c1);
         if (!(100 * d01 < 120 * d12))
             return 0;
+        const int32_t p = search.found.count > 0 ? search.found.position[0] : 0;
+        if (p > 0 && p < search.charCount) {
+            const int64_t across =
+                VectorLength(QuadCentre(search.characters[p]) - QuadCentre(search.characters[p - 1]));
+            if (5 * d12 >= 4 * across && 4 * d12 <= 5 * across)
+                return 0;
+        }
     }
     return length < 2 ? length : 2;
 }

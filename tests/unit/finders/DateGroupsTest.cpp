@@ -215,6 +215,36 @@ TEST(DateGroups, UnseparatedDates)
     EXPECT_EQ(CheckExpirationLayout(c.separators, 0, false, false), 0);
 }
 
+// A four-character month group of a year-month date is not cut when its third character stands
+// a separator's step off (within a quarter of the step across the found period): that is a day
+// behind a separator whose mark went unseen.
+TEST(DateGroups, MonthNotCutAtAnUnseenSeparator)
+{
+    struct Case {
+        int32_t step;  // from the month's second character to the next
+        int32_t width;
+    } const cases[] = {{20, 2}, {30, 0}, {24, 0}, {45, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.step);
+        Context c;
+        std::vector<Quad> q;
+        int32_t x = 10;
+        const int32_t steps[7] = {20, 20, 20, 30, 20, k.step, 20};  // year | month, the period after 4
+        q.push_back(QuadFromCorners({x * 32, 0}, {(x + 16) * 32, 24 * 32}));
+        for (const int32_t d : steps) {
+            x += d;
+            q.push_back(QuadFromCorners({x * 32, 0}, {(x + 16) * 32, 24 * 32}));
+        }
+        OcrSeparatorSearch& s = c.Search();
+        s.Reset();
+        s.SetCharacters(q.data(), static_cast<int32_t>(q.size()));
+        s.found.AddSeparator(OcrSeparatorRecognizer::InnerGapQuad(q[3], q[4]), 4, kSeparatorPeriod, 1, 0);
+        ASSERT_EQ(s.BuildGroups(s.charCount), 0);
+        EXPECT_EQ(MonthWidth(s, 1, 4, true), k.width);
+        EXPECT_EQ(MonthWidth(s, 1, 4, false), 2);
+    }
+}
+
 // The separator font reads date marks (kind 7) or slashes (kind 1), for rows of 6 to 20.
 TEST(DateGroups, SeparatorFontMarksAndSlashes)
 {
