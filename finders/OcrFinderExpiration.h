@@ -111,6 +111,7 @@ public:
     int32_t ParseGroups(uint8_t& flag, const OcrMatchResult& result, int32_t n, bool three);
     int32_t CheckDayGap() const;
     int32_t CheckStepEvenness() const;
+    bool TerseFormLeavesCharacters() const;
     bool IsTrailingExtra() const;
     int32_t FillDateRecord(DateRecord& record, int32_t yearKind, int32_t separatorKind, bool three);
 
@@ -155,6 +156,7 @@ private:
     OcrGroupLayout SearchGroupLayout() const;
     bool layoutRefused_ = false;
     bool unevenSteps_ = false;
+    int32_t readingYearKind_ = 0;
 };
 
 // Row and quad helpers of the date reading.

@@ -92,6 +92,7 @@ int32_t OcrFinderExpiration::ReadWithYearKind(OcrFormatSet* formats, uint8_t c, 
         return 1;
     Menu::OcrExpirationSetting& s = *settings;
     s.allowShortYearWithoutDay = c != 0 && yearKind == 1;
+    readingYearKind_ = yearKind;
     separators.inputOrder = s.inputFormat;
     const bool backwardOnly = !s.enableForward && s.enableBackward;
     if (CheckExpirationLayout(separators, yearKind, backwardOnly, c != 0) != 0)
@@ -253,6 +254,13 @@ int32_t OcrFinderExpiration::ParseGroups(uint8_t& flag, const OcrMatchResult& R,
             return 1;
         }
     }
+    // A two-digit year with a one-digit month or day is a terse form: it is read only from a row
+    // that holds nothing else (pieces of dot print read as "36-6" or "69.4.1" with characters
+    // left over).
+    if (TerseFormLeavesCharacters()) {
+        resultCount = keptCount;
+        return 1;
+    }
     if (CheckStepEvenness() != 0) {
         unevenSteps_ = true;
         resultCount = keptCount;
@@ -310,6 +318,21 @@ int32_t OcrFinderExpiration::CheckDayGap() const
     const int64_t m = MaxNorm(QuadCentre(groups.quads[firstOfMonth]) - QuadCentre(groups.quads[lastOfYear]));
     const int64_t d = MaxNorm(QuadCentre(groups.quads[day]) - QuadCentre(groups.quads[lastOfMonth]));
     return 100 * d < 70 * m ? 1 : 0;
+}
+
+/*
+ * OcrFinderExpiration::TerseFormLeavesCharacters: whether the split, read with a two-digit year
+ * and holding a one-character field, leaves groups or characters of the separator search unread.
+ */
+bool OcrFinderExpiration::TerseFormLeavesCharacters() const
+{
+    if (readingYearKind_ != 1)
+        return false;
+    bool oneCharacterField = false;
+    for (int32_t g = 0; g < groups.groupCount && g < OcrCharGroups::kMaxGroups; ++g)
+        oneCharacterField = oneCharacterField || groups.TextLength(g) == 1;
+    const OcrSeparatorSearch& search = separators.search;
+    return oneCharacterField && (search.groupCount != groups.groupCount || groups.quadCount != search.charCount);
 }
 
 /*

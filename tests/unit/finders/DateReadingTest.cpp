@@ -334,3 +334,33 @@ TEST_F(Reading, UnevenStepsAreNoDate)
         }
     }
 }
+
+// A two-digit year with a one-digit field is read only from a row that holds nothing else; a
+// date of full fields is still read from a window of the row's groups.
+TEST_F(Reading, TerseFormsTakeTheWholeRow)
+{
+    struct Case {
+        const char* text;
+        const char* date;
+    } const cases[] = {
+        {"25.1.31", "2025-01-31"},
+        {"25.1.31.7", ""},
+        {"25.12.31.7", "2025-12-31"},
+    };
+    SetYear(settings, 1);
+    settings.year2Min = 0;
+    settings.year2Max = 99;
+    settings.enableSingleDigitMonthDate = true;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        finder.dateRecord.Clear();
+        Separate(DateLine(k.text), kSeparatorPeriod);
+        if (k.date[0] == '\0') {
+            EXPECT_EQ(Read(), 1);
+            EXPECT_EQ(finder.dateRecord.filled, 0);
+        } else {
+            ASSERT_EQ(Read(), 0);
+            EXPECT_EQ(Date(), k.date);
+        }
+    }
+}
