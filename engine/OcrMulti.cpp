@@ -72,7 +72,7 @@ Quad GetSearchQuad(const OcrSearchAreas& areas, int32_t width, int32_t height, i
 
 /*
  * OcrMulti: takes the process-wide objects built before it, and lends its second scan line to
- * the voucher finder's row segmentation.
+ * the voucher finder's row segmentation and to the expiration finder's decimal-point search.
  */
 OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrDecoderGeneric* genericIn,
                    OcrDecoderExpiration* expirationIn, OcrDecoderVoucher* voucherIn)
@@ -88,6 +88,7 @@ OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrD
     FilteredImage::Init(image, nullptr, 0, 0, 0);
     if (expiration != nullptr) {
         expiration->SetMedicineFinder(&medicineFinder);
+        expiration->SetScanLine(&secondScan);
     }
     if (voucherIn != nullptr) {
         voucherIn->finder.segmentScan = &secondScan;
@@ -458,6 +459,9 @@ int32_t OcrMulti::RunKindDecode(int32_t width, int32_t height)
     const bool hasB = areas.count >= 2;
     const Quad regionB = hasB ? GetSearchQuad(areas, width, height, areas.count - 1) : regionA;
     if (current->UsesLineFinder()) {
+        if (lineFinder != nullptr) {
+            lineFinder->detector.filterTraceProfiles = current->GetLineFinderOption() ? 1 : 0;
+        }
         current->SetDecodeRegion(regionA, image);
         if (lineFinder == nullptr || lineFinder->Run(regionA, nullptr) != 0) {
             return 1;
