@@ -1001,10 +1001,10 @@ TEST_F(MireldaEngine, TheReadingTable)
         // Expiration: each print and separator, both answer forms and the header.
         {"clean", "expiration", "print=dots", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 1.00, ""},
         // At the menu default ALG 2 the slash dates in dot print are found whole and refused.
-        {"clean", "expiration", "print=dots", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 0.50, "dot finder, expiration finder"},
+        {"clean", "expiration", "print=dots", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 1.00, ""},
         {"clean", "expiration", "separator=marks", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 1.00, ""},
         // At ALG 2 the date without day reads 2085-07 for 2035-07 (a false read).
-        {"clean", "expiration", "separator=marks", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 0.50, "expiration finder"},
+        {"clean", "expiration", "separator=marks", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 1.00, ""},
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCREXPOPT1", Want::JisDate, Form::Plain, "", 1.00, ""},
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRDBGHDRENA1", Want::IsoDate, Form::Header, "OCR_Expiration", 1.00, ""},
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRDBGDCDINF2", Want::IsoDate, Form::Block, "", 1.00, ""},
@@ -1112,7 +1112,7 @@ TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
     const Floor floors[] = {
         {"generic", "OCRALLDCD2", Want::Text, 1.00},
         // Dates with the menus' values and ALG 0, each told its printed order.
-        {"expiration", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, 0.83},
+        {"expiration", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, 0.87},
         {"voucher", "OCRALLDCD1;OCRVCHALG1", Want::Text, 0.62},
         // The set draws My Number cards and zones dark on light only, as they are printed.
         {"mynumber", "OCRALLDCD5", Want::Text, 1.00},
