@@ -160,6 +160,7 @@ int32_t OcrRowTracker::FindCut(const Quad& window, bool inverted)
     const int32_t off = best > 32 ? best - 32 : 32 - best;
     if (100 * off > 1600 || bestScore < charInk)
         return 1;
+    cutStep = best;
     const Point t = Blend(c1, best, c0, 64 - best, 64);
     const Point b = Blend(c2, best, c3, 64 - best, 64);
     cell[0] = QuadFromPoints(c0, t, b, c3);
@@ -171,7 +172,8 @@ int32_t OcrRowTracker::FindCut(const Quad& window, bool inverted)
  * OcrRowTracker::SplitAtGaps: cuts the quad into n cells; boundary k (1..n - 1) is the best cut
  * in the window from (k - 1) / n to (k + 1) / n of the quad, and the cell left of it (from the
  * nominal boundary (k - 1) / n) is appended to row, then the part right of the last cut. Cells
- * beyond 50 are dropped. When a cut fails, the cells this call appended are removed again and the
+ * beyond 50 are dropped. When a cut fails, or two cuts (or the last cut and the quad's right side)
+ * lie less than half a nominal cell apart, the cells this call appended are removed again and the
  * answer is 1. n = 1 appends the quad whole; n < 1 or n > 50 (no row could hold the cells) gives 1.
  */
 int32_t OcrRowTracker::SplitAtGaps(int32_t n, const Quad& quad, bool inverted)
@@ -185,15 +187,27 @@ int32_t OcrRowTracker::SplitAtGaps(int32_t n, const Quad& quad, bool inverted)
     const Point c0 = QuadCorner(quad, 0), c1 = QuadCorner(quad, 1);
     const Point c2 = QuadCorner(quad, 2), c3 = QuadCorner(quad, 3);
     int32_t appended = 0;
-    for (int32_t k = 1; k < n; ++k) {
-        const Quad window = QuadFromPoints(Blend(c1, k - 1, c0, n - k + 1, n), Blend(c1, k + 1, c0, n - k - 1, n),
-                                           Blend(c2, k + 1, c3, n - k - 1, n), Blend(c2, k - 1, c3, n - k + 1, n));
-        if (FindCut(window, inverted) != 0) {
+    // Cut positions in 1/64 of a nominal cell from the quad's left side. Neighbouring windows
+    // overlap by a cell, so a gap in the overlap can be taken by two boundaries; the cell between
+    // them holds no character and the count is wrong.
+    int32_t previous = 0;
+    for (int32_t k = 1; k <= n; ++k) {
+        bool failed = false;
+        int32_t at = 64 * n;
+        if (k < n) {
+            const Quad window = QuadFromPoints(Blend(c1, k - 1, c0, n - k + 1, n), Blend(c1, k + 1, c0, n - k - 1, n),
+                                               Blend(c2, k + 1, c3, n - k - 1, n), Blend(c2, k - 1, c3, n - k + 1, n));
+            failed = FindCut(window, inverted) != 0;
+            at = 64 * (k - 1) + 2 * cutStep;
+        }
+        failed = failed || at - previous < 32;
+        if (failed) {
             for (; appended > 0; --appended)
                 row.RemoveRange(row.count - 1, 1);
             return 1;
         }
-        if (row.Append(cell[0]) == 0)
+        previous = at;
+        if (k < n && row.Append(cell[0]) == 0)
             ++appended;
     }
     if (row.count < kMaxChars)

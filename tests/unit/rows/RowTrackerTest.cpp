@@ -221,3 +221,29 @@ TEST(RowTrackerTest, WithAFontNothingIsSplit)
     ASSERT_EQ(tracker.row.count, 5);
     EXPECT_EQ(QuadCorner(tracker.row.chars[2], 1), QuadCorner(input.chars[2], 1));
 }
+
+// Narrow characters at a small gap give a short pitch, so two wide touching characters measure
+// 2.6 pitches. Their gap lies in the middle of the box, where the windows of both boundaries of a
+// three-cell split reach; taken twice, it would leave a sliver cell between them. Wherever the gap
+// falls, the box is cut once.
+TEST(RowTrackerTest, OneGapIsNeverCutTwice)
+{
+    for (const double shift : {-1.0, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.0}) {
+        SCOPED_TRACE(shift);
+        const double gap = 101.5 + shift;
+        SplitScene s = Rings({20, 39, 58, 131, 150});
+        s.scene.Ring(77, kTop, gap - 77, kHeight);
+        s.scene.Ring(gap + 1, kTop, 126 - gap, kHeight);
+        s.boxes = {{20, 36}, {39, 55}, {58, 74}, {77, 127}, {131, 147}, {150, 166}};
+        auto image = s.scene.Render(200, 64);
+        OcrCharRow input = s.Row();
+        OcrRowTracker tracker;
+        ASSERT_EQ(tracker.Track(input, false, nullptr, nullptr), 0);
+        EXPECT_TRUE(tracker.splitDone);
+        ASSERT_EQ(tracker.row.count, 7);
+        EXPECT_DOUBLE_EQ(LeftOf(tracker.row.chars[3]), 77);
+        EXPECT_GE(RightOf(tracker.row.chars[3]), gap - 1.5);
+        EXPECT_LE(RightOf(tracker.row.chars[3]), gap + 1.5);
+        EXPECT_DOUBLE_EQ(RightOf(tracker.row.chars[4]), 127);
+    }
+}
