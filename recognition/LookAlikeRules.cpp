@@ -309,6 +309,44 @@ char ChooseIj(const OcrGlyphImage& picture, char c)
 }
 
 /*
+ * CountInk: the ink cells of the picture's interior columns x0..x1 and rows y0..y1 (0-based
+ * interior coordinates, both ends included).
+ */
+int32_t CountInk(const OcrGlyphImage& picture, int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+{
+    int32_t n = 0;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            n += picture.pixels[(picture.margin + y) * picture.width + picture.margin + x] != 0 ? 1 : 0;
+    return n;
+}
+
+/*
+ * ChooseShapeTwin: R or P from the lower right corner (rows 19-23, columns 11-15), where R's leg
+ * ends and P has no ink: P with at least 4 ink cells there becomes R, R with none becomes P. C or
+ * G from the right side just below the middle (rows 12-15, columns 12-15), where G's bar or stem
+ * stands and C is open: C with at least 4 ink cells becomes G, G with none becomes C. Other
+ * characters, and pictures between the two, are unchanged.
+ */
+char ChooseShapeTwin(const OcrGlyphImage& picture, char c)
+{
+    if (c == 'P' || c == 'R') {
+        const int32_t leg = CountInk(picture, 11, 15, 19, 23);
+        if (c == 'P' && leg >= 4)
+            return 'R';
+        if (c == 'R' && leg == 0)
+            return 'P';
+    } else if (c == 'C' || c == 'G') {
+        const int32_t bar = CountInk(picture, 12, 15, 12, 15);
+        if (c == 'C' && bar >= 4)
+            return 'G';
+        if (c == 'G' && bar == 0)
+            return 'C';
+    }
+    return c;
+}
+
+/*
  * CheckCapitalI: 1 when the picture cannot be thinned or its skeleton has at most two ends (a
  * plain bar; the capital carries serifs); 0 otherwise. Thins the picture in place.
  */
@@ -447,6 +485,38 @@ int32_t DecideLookAlikes(LookAlikeText& out, OcrFont& font, int32_t formatCharCo
     if (references == 0)
         return 0;
     return MeasureRowBaseline(font, formatCharCount, out);
+}
+
+
+/*
+ * DecideShapeTwins: the chosen result's text with R/P and C/G settled from each glyph's picture
+ * (ChooseShapeTwin), for rows won by fonts the OCR-B rules do not serve: without them nothing
+ * tells those pairs apart but the references' likeness, which a typeface none of them was made
+ * from can turn. The result reads the row's glyphs from first on (a stretch of the row); text and
+ * glyphs are read together up to the smaller of the format's count and the text's. Returns the
+ * number of characters changed.
+ */
+int32_t DecideShapeTwins(LookAlikeText& out, OcrFont& font, int32_t formatCharCount, int32_t first)
+{
+    out = LookAlikeText{};
+    const OcrMatchResult* r = font.GetChosenResult();
+    if (r == nullptr)
+        return 0;
+    const bool forward = r->forward != 0;
+    const int32_t m = r->count < 0 ? 0 : r->count;
+    const int32_t n = BoundedCount(formatCharCount, m);
+    int32_t changed = 0;
+    for (int32_t i = 0; i < m && i < LookAlikeText::kCapacity; ++i) {
+        char c = r->text[i];
+        OcrGlyphImage picture;
+        if (i < n && IsOneOf(c, "PRCG") && RenderFontGlyph(picture, font, first + (forward ? i : n - 1 - i), !forward) == 0) {
+            const char d = ChooseShapeTwin(picture, c);
+            changed += d != c ? 1 : 0;
+            c = d;
+        }
+        out.text[out.count++] = c;
+    }
+    return changed;
 }
 
 }  // namespace Velmora::Ocr
