@@ -325,8 +325,10 @@ int32_t CountInk(const OcrGlyphImage& picture, int32_t x0, int32_t x1, int32_t y
  * ChooseShapeTwin: R or P from the lower right corner (rows 19-23, columns 11-15), where R's leg
  * ends and P has no ink: P with at least 4 ink cells there becomes R, R with none becomes P. C or
  * G from the right side just below the middle (rows 12-15, columns 12-15), where G's bar or stem
- * stands and C is open: C with at least 4 ink cells becomes G, G with none becomes C. Other
- * characters, and pictures between the two, are unchanged.
+ * stands and C is open: C with at least 4 ink cells becomes G, G with none becomes C. I becomes 1
+ * when a top corner (rows 0-2, columns 0-4 or 11-15) holds at most 2 ink cells: the capital's
+ * top bar fills both, the digit's flag at most one. Other characters, and pictures between the
+ * two, are unchanged.
  */
 char ChooseShapeTwin(const OcrGlyphImage& picture, char c)
 {
@@ -342,6 +344,11 @@ char ChooseShapeTwin(const OcrGlyphImage& picture, char c)
             return 'G';
         if (c == 'G' && bar == 0)
             return 'C';
+    } else if (c == 'I') {
+        const int32_t left = CountInk(picture, 0, 4, 0, 2);
+        const int32_t right = CountInk(picture, 11, 15, 0, 2);
+        if ((left < right ? left : right) <= 2)
+            return '1';
     }
     return c;
 }
@@ -489,7 +496,7 @@ int32_t DecideLookAlikes(LookAlikeText& out, OcrFont& font, int32_t formatCharCo
 
 
 /*
- * DecideShapeTwins: the chosen result's text with R/P and C/G settled from each glyph's picture
+ * DecideShapeTwins: the chosen result's text with R/P, C/G and I/1 settled from each glyph's picture
  * (ChooseShapeTwin), for rows won by fonts the OCR-B rules do not serve: without them nothing
  * tells those pairs apart but the references' likeness, which a typeface none of them was made
  * from can turn. The result reads the row's glyphs from first on (a stretch of the row); text and
@@ -509,7 +516,7 @@ int32_t DecideShapeTwins(LookAlikeText& out, OcrFont& font, int32_t formatCharCo
     for (int32_t i = 0; i < m && i < LookAlikeText::kCapacity; ++i) {
         char c = r->text[i];
         OcrGlyphImage picture;
-        if (i < n && IsOneOf(c, "PRCG") && RenderFontGlyph(picture, font, first + (forward ? i : n - 1 - i), !forward) == 0) {
+        if (i < n && IsOneOf(c, "PRCGI") && RenderFontGlyph(picture, font, first + (forward ? i : n - 1 - i), !forward) == 0) {
             const char d = ChooseShapeTwin(picture, c);
             changed += d != c ? 1 : 0;
             c = d;

@@ -94,14 +94,20 @@ TEST(VoucherLookAlikes, VariableLengthReadingsOfOcrbFontsAreDecided)
 
 namespace {
 
-// Glyphs 32 x 48 drawn in code: a stem on the left and a top bar, with what tells each twin apart.
-enum class Shape { P, R, C, G };
+// Glyphs 32 x 48 drawn in code: for R, P, C and G a stem on the left and a top bar, with what
+// tells each twin apart; I and 1 a stem in the middle.
+enum class Shape { P, R, C, G, I, One };
 
 bool ShapeBit(Shape s, int32_t x, int32_t y)
 {
     const bool stem = x < 7;
     const bool top = y < 6;
+    const bool middle = x >= 12 && x < 20;
     switch (s) {
+    case Shape::I:  // a stem with a bar on top and at the foot
+        return middle || y < 6 || y >= 42;
+    case Shape::One:  // a stem with a flag to the left and a foot
+        return middle || (y < 14 && x < 12 && x >= y - 2 && x < y + 6) || y >= 42;
     case Shape::P:
     case Shape::R: {
         const bool bowl = (x >= 25 && y < 26) || (y >= 20 && y < 26);
@@ -134,7 +140,7 @@ public:
 
 }  // namespace
 
-// Rows won by a font the OCR-B rules do not serve: R/P and C/G are settled from the glyphs, also
+// Rows won by a font the OCR-B rules do not serve: R/P, C/G and I/1 are settled from the glyphs, also
 // for a stretch that begins inside the row and for a row read backwards (an upside-down row).
 TEST(VoucherLookAlikes, OtherFontsSettleShapeTwinsFromTheGlyphs)
 {
@@ -150,6 +156,8 @@ TEST(VoucherLookAlikes, OtherFontsSettleShapeTwinsFromTheGlyphs)
     const Case cases[] = {
         {"each twin taken for the other", {S::R, S::P, S::C, S::G}, "PRGC", 0, 1, "RPCG"},
         {"readings that fit their glyphs", {S::R, S::P, S::C, S::G}, "RPCG", 0, 1, "RPCG"},
+        // A digit one taken for the capital; the capital is kept (no rule makes a 1 an I).
+        {"I and 1", {S::One, S::I, S::One}, "II1", 0, 1, "1I1"},
         {"a stretch from the second glyph", {S::P, S::R, S::G}, "PPC", 1, 1, "RG"},
         // Scripted in the order found; the reading, and the text, run from the last glyph.
         {"read backwards", {S::R, S::C}, "PG", 0, 0, "CR"},
