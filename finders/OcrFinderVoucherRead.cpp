@@ -204,7 +204,7 @@ int32_t OcrFinderVoucher::MatchWithFont(const OcrFontRequest& request, OcrFormat
 }
 
 /*
- * StretchIsFragment: whether cells first .. first + n - 1 are only part of a row of solid print:
+ * StretchIsFragment: whether cells first .. first + n - 1 are only part of the row:
  * a cell just outside them stands no farther off than the widest gap inside them (max norm from
  * corner 1 to the next cell's corner 0) and is as tall as they are (side within 20 % of their
  * median side). Touching characters traced as one wide box count as such a cell.
@@ -233,8 +233,8 @@ bool OcrFinderVoucher::StretchIsFragment(OcrCharRow& work, int32_t first, int32_
 /*
  * RankAndCheck: the fallback reading: the best stretch of the cells, read and trimmed to, then
  * checked; with variable length a neighbour that continues the row just outside the stretch
- * refuses it (in dot mode one that lies within 1.5 pitches, in solid print one that stands as
- * close as the stretch's own cells, StretchIsFragment). Returns 0 accepted, 1 not.
+ * refuses it: one that stands as close as the stretch's own cells (StretchIsFragment), and in
+ * dot mode also one that lies within 1.5 pitches. Returns 0 accepted, 1 not.
  */
 int32_t OcrFinderVoucher::RankAndCheck(OcrCharRow& work, OcrFormatSet* formats)
 {
@@ -278,7 +278,7 @@ int32_t OcrFinderVoucher::RankAndCheck(OcrCharRow& work, OcrFormatSet* formats)
         return 1;
     if (f + c < count && f + c < kMaxChars && continues(tail, cells[f + c]))
         return 1;
-    return 0;
+    return StretchIsFragment(work, f, c) ? 1 : 0;
 }
 
 /*

@@ -446,29 +446,32 @@ TEST_F(FinderCase, FallbackRefusesAStretchTheRowContinues)
     }
 }
 
-// The fallback reading of solid print with variable length: a cell just before the read stretch
-// that stands as close as the stretch's own cells (a gap of 5 pixels) and is as tall is part of
-// the row, also when it is two touching characters traced as one box, so the stretch is only a
-// fragment and refused. One farther off than the widest inner gap, or a low mark, is not.
-TEST_F(FinderCase, FallbackRefusesAFragmentOfSolidPrint)
+// The fallback reading with variable length: a cell just before the read stretch that stands as
+// close as the stretch's own cells (a gap of 5 pixels) and is as tall is part of the row, also
+// when it is two touching characters traced as one box (whose centre lies too far off for the
+// pitch test of dot print), so the stretch is only a fragment and refused. One farther off than
+// the widest inner gap, or a low mark, is not.
+TEST_F(FinderCase, FallbackRefusesAFragmentOfTheRow)
 {
     struct Row {
         const char* name;
+        int32_t mode;    // 1 solid print, 2 dot print
         int32_t gap;     // pixels between the cell before and the stretch
         int32_t width;   // of the cell before
         int32_t height;  // of the cell before (the stretch's are 30)
         int32_t expected;
     };
     const Row rows[] = {
-        {"a character at the row's spacing", 5, 20, 30, 1},
-        {"two touching characters as one box", 5, 45, 30, 1},
-        {"a character beyond the widest gap", 6, 20, 30, 0},
-        {"a low mark", 5, 20, 12, 0},
+        {"a character at the row's spacing", 1, 5, 20, 30, 1},
+        {"two touching characters as one box", 1, 5, 45, 30, 1},
+        {"two touching characters in dot print", 2, 5, 45, 30, 1},
+        {"a character beyond the widest gap", 1, 6, 20, 30, 0},
+        {"a low mark", 1, 5, 20, 12, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         finder->settings.variableLength = 1;
-        finder->settings.mode = 1;
+        finder->settings.mode = r.mode;
         finder->settings.minimumLength = 5;
         finder->settings.maximumLength = 5;
         finder->Reset(QuadFromCorners(Point{0, 0}, Point{399, 99}));
