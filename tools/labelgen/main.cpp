@@ -3,8 +3,8 @@
 //   labelgen <folder> <set> [seed]
 //
 // Sets: "clean" (every kind in typefaces the fonts were not made from, no blur, noise or tilt),
-// "varied" (the same kinds with blur, noise, tilt, uneven light and both polarities), "sample"
-// (one dot-print expiration label). Writes <folder>/<name>.bmp for each label and
+// "inverted" (the clean labels in light print on dark paper), "varied" (the same kinds with blur,
+// noise, tilt, uneven light and both polarities), "sample" (one dot-print expiration label). Writes <folder>/<name>.bmp for each label and
 // <folder>/labels.tsv: name, kind, width, height, rows joined by '|', then key=value fields.
 // The same set and seed give the same files byte for byte.
 #include <cstdint>
@@ -284,9 +284,12 @@ std::vector<Label> MakeSet(const std::string& set, uint64_t seed) {
         l.print = {"dots5", 35, 0};
         l.fields = DateFields(d);
         labels.push_back(l);
-    } else if (set == "clean") {
-        AddExpirations(labels, r, held, Effects{}, false);
-        AddOthers(labels, r, held, mrzHeld, Effects{});
+    } else if (set == "clean" || set == "inverted") {
+        // The inverted set draws the clean set's labels (same seed, same texts) in the other polarity.
+        Effects fx;
+        fx.inverted = set == "inverted";
+        AddExpirations(labels, r, held, fx, false);
+        AddOthers(labels, r, held, mrzHeld, fx);
     } else if (set == "varied") {
         for (int32_t pass = 0; pass < 2; ++pass) {
             Effects fx;
@@ -308,7 +311,7 @@ std::vector<Label> MakeSet(const std::string& set, uint64_t seed) {
             }
         }
     } else {
-        std::fprintf(stderr, "labelgen: unknown set %s (clean, varied, sample)\n", set.c_str());
+        std::fprintf(stderr, "labelgen: unknown set %s (clean, inverted, varied, sample)\n", set.c_str());
         std::exit(2);
     }
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -325,7 +328,7 @@ std::vector<Label> MakeSet(const std::string& set, uint64_t seed) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: labelgen <folder> <clean|varied|sample> [seed]\n");
+        std::fprintf(stderr, "usage: labelgen <folder> <clean|inverted|varied|sample> [seed]\n");
         return 2;
     }
     const std::string folder = argv[1];
