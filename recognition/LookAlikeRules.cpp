@@ -327,11 +327,15 @@ int32_t CountInk(const OcrGlyphImage& picture, int32_t x0, int32_t x1, int32_t y
  * G from the right side just below the middle (rows 12-15, columns 12-15), where G's bar or stem
  * stands and C is open: C with at least 4 ink cells becomes G, G with none becomes C. I becomes 1
  * when a top corner (rows 0-2, columns 0-4 or 11-15) holds at most 2 ink cells: the capital's
- * top bar fills both, the digit's flag at most one. Other characters, and pictures between the
- * two, are unchanged.
+ * top bar fills both, the digit's flag at most one. 8 becomes 3 when the left edge beside the
+ * waist (rows 7-9 and 13-15, columns 0-2) holds no ink. Other characters, pictures between the
+ * two and pictures of fewer than 24 ink cells are unchanged.
  */
 char ChooseShapeTwin(const OcrGlyphImage& picture, char c)
 {
+    // Too little ink to tell where a stroke is missing (a 16th of the picture).
+    if (CountInk(picture, 0, OcrGlyphImage::kInnerWidth - 1, 0, OcrGlyphImage::kInnerHeight - 1) < 24)
+        return c;
     if (c == 'P' || c == 'R') {
         const int32_t leg = CountInk(picture, 11, 15, 19, 23);
         if (c == 'P' && leg >= 4)
@@ -344,6 +348,10 @@ char ChooseShapeTwin(const OcrGlyphImage& picture, char c)
             return 'G';
         if (c == 'G' && bar == 0)
             return 'C';
+    } else if (c == '8') {
+        // An 8 is closed on the left beside both bowls; a 3 is open there.
+        if (CountInk(picture, 0, 2, 7, 9) + CountInk(picture, 0, 2, 13, 15) == 0)
+            return '3';
     } else if (c == 'I') {
         const int32_t left = CountInk(picture, 0, 4, 0, 2);
         const int32_t right = CountInk(picture, 11, 15, 0, 2);
@@ -496,7 +504,7 @@ int32_t DecideLookAlikes(LookAlikeText& out, OcrFont& font, int32_t formatCharCo
 
 
 /*
- * DecideShapeTwins: the chosen result's text with R/P, C/G and I/1 settled from each glyph's picture
+ * DecideShapeTwins: the chosen result's text with R/P, C/G, I/1 and 8/3 settled from each glyph's picture
  * (ChooseShapeTwin), for rows won by fonts the OCR-B rules do not serve: without them nothing
  * tells those pairs apart but the references' likeness, which a typeface none of them was made
  * from can turn. The result reads the row's glyphs from first on (a stretch of the row); text and
@@ -516,7 +524,7 @@ int32_t DecideShapeTwins(LookAlikeText& out, OcrFont& font, int32_t formatCharCo
     for (int32_t i = 0; i < m && i < LookAlikeText::kCapacity; ++i) {
         char c = r->text[i];
         OcrGlyphImage picture;
-        if (i < n && IsOneOf(c, "PRCGI") && RenderFontGlyph(picture, font, first + (forward ? i : n - 1 - i), !forward) == 0) {
+        if (i < n && IsOneOf(c, "PRCGI8") && RenderFontGlyph(picture, font, first + (forward ? i : n - 1 - i), !forward) == 0) {
             const char d = ChooseShapeTwin(picture, c);
             changed += d != c ? 1 : 0;
             c = d;

@@ -95,8 +95,8 @@ TEST(VoucherLookAlikes, VariableLengthReadingsOfOcrbFontsAreDecided)
 namespace {
 
 // Glyphs 32 x 48 drawn in code: for R, P, C and G a stem on the left and a top bar, with what
-// tells each twin apart; I and 1 a stem in the middle.
-enum class Shape { P, R, C, G, I, One };
+// tells each twin apart; I and 1 a stem in the middle; 3 and 8 bars joined on the right.
+enum class Shape { P, R, C, G, I, One, Three, Eight };
 
 bool ShapeBit(Shape s, int32_t x, int32_t y)
 {
@@ -108,6 +108,9 @@ bool ShapeBit(Shape s, int32_t x, int32_t y)
         return middle || y < 6 || y >= 42;
     case Shape::One:  // a stem with a flag to the left and a foot
         return middle || (y < 14 && x < 12 && x >= y - 2 && x < y + 6) || y >= 42;
+    case Shape::Three:  // bars at the top, the waist and the foot joined on the right
+    case Shape::Eight:  // the same closed on the left
+        return top || y >= 42 || (y >= 21 && y < 27 && x >= 10) || x >= 25 || (s == Shape::Eight && stem);
     case Shape::P:
     case Shape::R: {
         const bool bowl = (x >= 25 && y < 26) || (y >= 20 && y < 26);
@@ -140,7 +143,7 @@ public:
 
 }  // namespace
 
-// Rows won by a font the OCR-B rules do not serve: R/P, C/G and I/1 are settled from the glyphs, also
+// Rows won by a font the OCR-B rules do not serve: R/P, C/G, I/1 and 8/3 are settled from the glyphs, also
 // for a stretch that begins inside the row and for a row read backwards (an upside-down row).
 TEST(VoucherLookAlikes, OtherFontsSettleShapeTwinsFromTheGlyphs)
 {
@@ -158,6 +161,8 @@ TEST(VoucherLookAlikes, OtherFontsSettleShapeTwinsFromTheGlyphs)
         {"readings that fit their glyphs", {S::R, S::P, S::C, S::G}, "RPCG", 0, 1, "RPCG"},
         // A digit one taken for the capital; the capital is kept (no rule makes a 1 an I).
         {"I and 1", {S::One, S::I, S::One}, "II1", 0, 1, "1I1"},
+        // An 8 open on the left is a 3; the closed one is kept.
+        {"3 and 8", {S::Three, S::Eight}, "88", 0, 1, "38"},
         {"a stretch from the second glyph", {S::P, S::R, S::G}, "PPC", 1, 1, "RG"},
         // Scripted in the order found; the reading, and the text, run from the last glyph.
         {"read backwards", {S::R, S::C}, "PG", 0, 0, "CR"},
