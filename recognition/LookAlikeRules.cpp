@@ -328,8 +328,10 @@ int32_t CountInk(const OcrGlyphImage& picture, int32_t x0, int32_t x1, int32_t y
  * stands and C is open: C with at least 4 ink cells becomes G, G with none becomes C. I becomes 1
  * when a top corner (rows 0-2, columns 0-4 or 11-15) holds at most 2 ink cells: the capital's
  * top bar fills both, the digit's flag at most one. 8 becomes 3 when the left edge beside the
- * waist (rows 7-9 and 13-15, columns 0-2) holds no ink. Other characters, pictures between the
- * two and pictures of fewer than 24 ink cells are unchanged.
+ * waist (rows 7-9 and 13-15, columns 0-2) holds no ink. B becomes 8 when its left corners (rows 0
+ * and 23, columns 0-1) hold no ink and the left edge at the waist (rows 9-14) at most 3 cells.
+ * Other characters, pictures between the two and pictures of fewer than 24 ink cells are
+ * unchanged.
  */
 char ChooseShapeTwin(const OcrGlyphImage& picture, char c)
 {
@@ -352,6 +354,11 @@ char ChooseShapeTwin(const OcrGlyphImage& picture, char c)
         // An 8 is closed on the left beside both bowls; a 3 is open there.
         if (CountInk(picture, 0, 2, 7, 9) + CountInk(picture, 0, 2, 13, 15) == 0)
             return '3';
+    } else if (c == 'B') {
+        // B's stem is straight with square corners; an 8 is rounded and drawn in at its waist.
+        const int32_t corners = CountInk(picture, 0, 1, 0, 0) + CountInk(picture, 0, 1, 23, 23);
+        if (corners == 0 && CountInk(picture, 0, 1, 9, 14) <= 3)
+            return '8';
     } else if (c == 'I') {
         const int32_t left = CountInk(picture, 0, 4, 0, 2);
         const int32_t right = CountInk(picture, 11, 15, 0, 2);
@@ -504,9 +511,9 @@ int32_t DecideLookAlikes(LookAlikeText& out, OcrFont& font, int32_t formatCharCo
 
 
 /*
- * DecideShapeTwins: the chosen result's text with R/P, C/G, I/1 and 8/3 settled from each glyph's picture
- * (ChooseShapeTwin), for rows won by fonts the OCR-B rules do not serve: without them nothing
- * tells those pairs apart but the references' likeness, which a typeface none of them was made
+ * DecideShapeTwins: the chosen result's text with R/P, C/G, I/1, 8/3 and B/8 settled from each
+ * glyph's picture (ChooseShapeTwin), for rows won by fonts the OCR-B rules do not serve: nothing
+ * else tells those pairs apart but the references' likeness, which a typeface none of them was made
  * from can turn. The result reads the row's glyphs from first on (a stretch of the row); text and
  * glyphs are read together up to the smaller of the format's count and the text's. Returns the
  * number of characters changed.
@@ -524,7 +531,7 @@ int32_t DecideShapeTwins(LookAlikeText& out, OcrFont& font, int32_t formatCharCo
     for (int32_t i = 0; i < m && i < LookAlikeText::kCapacity; ++i) {
         char c = r->text[i];
         OcrGlyphImage picture;
-        if (i < n && IsOneOf(c, "PRCGI8") && RenderFontGlyph(picture, font, first + (forward ? i : n - 1 - i), !forward) == 0) {
+        if (i < n && IsOneOf(c, "PRCGI8B") && RenderFontGlyph(picture, font, first + (forward ? i : n - 1 - i), !forward) == 0) {
             const char d = ChooseShapeTwin(picture, c);
             changed += d != c ? 1 : 0;
             c = d;

@@ -586,8 +586,8 @@ TEST(DataFolder, FreshRowsReadThroughTheFourierFonts)
                 rows, found, read, worstScore, worstNearest, worstLookAlike);
 }
 
-// The shape rules that settle R/P, C/G, I/1 and 8/3 on rows of the other fonts keep every
-// reference's own R, P, C, G, I, 1, 8 and 3, in every list.
+// The shape rules that settle R/P, C/G, I/1, 8/3 and B/8 on rows of the other fonts keep every
+// reference's own R, P, C, G, I, 1, 8, 3 and B, in every list.
 TEST(DataFolder, ShapeTwinRulesKeepTheReferencesOwnShapes)
 {
     int32_t checked = 0;
@@ -599,7 +599,7 @@ TEST(DataFolder, ShapeTwinRulesKeepTheReferencesOwnShapes)
             const OcrMatrixPatternSet& set = font->references[i].set;
             for (int32_t k = 0; k < set.count; ++k) {
                 const char c = set.glyphs[k].text[0];
-                if (std::strchr("PRCGI183", c) == nullptr || c == '\0')
+                if (std::strchr("PRCGI183B", c) == nullptr || c == '\0')
                     continue;
                 OcrGlyphImage picture;
                 ASSERT_EQ(RenderGlyphPattern(picture, set.glyphs[k], false), 0);

@@ -95,8 +95,8 @@ TEST(VoucherLookAlikes, VariableLengthReadingsOfOcrbFontsAreDecided)
 namespace {
 
 // Glyphs 32 x 48 drawn in code: for R, P, C and G a stem on the left and a top bar, with what
-// tells each twin apart; I and 1 a stem in the middle; 3 and 8 bars joined on the right.
-enum class Shape { P, R, C, G, I, One, Three, Eight };
+// tells each twin apart; I and 1 a stem in the middle; 3, 8 and B bars joined on the right.
+enum class Shape { P, R, C, G, I, One, Three, Eight, Round8 };
 
 bool ShapeBit(Shape s, int32_t x, int32_t y)
 {
@@ -111,6 +111,9 @@ bool ShapeBit(Shape s, int32_t x, int32_t y)
     case Shape::Three:  // bars at the top, the waist and the foot joined on the right
     case Shape::Eight:  // the same closed on the left
         return top || y >= 42 || (y >= 21 && y < 27 && x >= 10) || x >= 25 || (s == Shape::Eight && stem);
+    case Shape::Round8:  // an 8 with rounded corners, drawn in at the waist
+        return ((y < 6 || y >= 42) && x >= 7) || (y >= 21 && y < 27 && x >= 10) || x >= 25 ||
+               (stem && ((y >= 6 && y < 18) || (y >= 30 && y < 42)));
     case Shape::P:
     case Shape::R: {
         const bool bowl = (x >= 25 && y < 26) || (y >= 20 && y < 26);
@@ -143,7 +146,7 @@ public:
 
 }  // namespace
 
-// Rows won by a font the OCR-B rules do not serve: R/P, C/G, I/1 and 8/3 are settled from the glyphs, also
+// Rows won by a font the OCR-B rules do not serve: R/P, C/G, I/1, 8/3 and B/8 are settled from the glyphs, also
 // for a stretch that begins inside the row and for a row read backwards (an upside-down row).
 TEST(VoucherLookAlikes, OtherFontsSettleShapeTwinsFromTheGlyphs)
 {
@@ -163,6 +166,8 @@ TEST(VoucherLookAlikes, OtherFontsSettleShapeTwinsFromTheGlyphs)
         {"I and 1", {S::One, S::I, S::One}, "II1", 0, 1, "1I1"},
         // An 8 open on the left is a 3; the closed one is kept.
         {"3 and 8", {S::Three, S::Eight}, "88", 0, 1, "38"},
+        // A rounded 8 taken for B is an 8; a B with square corners is kept.
+        {"8 and B", {S::Round8, S::Eight}, "BB", 0, 1, "8B"},
         {"a stretch from the second glyph", {S::P, S::R, S::G}, "PPC", 1, 1, "RG"},
         // Scripted in the order found; the reading, and the text, run from the last glyph.
         {"read backwards", {S::R, S::C}, "PG", 0, 0, "CR"},
