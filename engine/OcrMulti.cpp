@@ -324,6 +324,7 @@ int32_t OcrMulti::DecodeImage(const uint8_t* pixels, int32_t width, int32_t heig
         SmallKernel filter;
         current->GetImageFilter(filter);
         FilteredImage::SetKernel(image, filter);
+        (void)FilteredImage::Precompute(image, filteredPixels);
         // The expiration finder's size and numeric mask persist across decodes: a plain decode
         // resets the size an image pass may have left.
         if (expiration != nullptr) {
@@ -366,6 +367,8 @@ int32_t OcrMulti::DecodeWithImageVariants(const uint8_t* roi, int32_t width, int
         }
         FilteredImage::Init(image, roi, stride, height, width);
         FilteredImage::SetKernel(image, element);
+        // Filtered once for the pass rather than per read.
+        (void)FilteredImage::Precompute(image, filteredPixels);
         if (DecodeInRoi(width, height) == 0) {
             return 0;
         }

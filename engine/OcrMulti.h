@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/BitmapImage.h"
 #include "decoders/Decoder.h"
@@ -53,6 +54,7 @@ public:
     OcrDecoder* GenericActiveDecoder() const;
 
     FilteredImage image;
+    std::vector<uint8_t> filteredPixels;  // the image read through a rectangular element
     OcrScanLine scan;
     OcrScanLine secondScan;
     BitmapImage imageBuffer;

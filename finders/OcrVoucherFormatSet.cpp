@@ -287,6 +287,14 @@ int32_t OcrVoucherFormatSet::RankCandidates(OcrFont& font, OcrFormatSet* formats
         hi = largest;
     }
     const int32_t rowEnd = charCount < kMaxChars ? charCount : kMaxChars;
+    // Every stretch reads the same row: it is ranked once per font and direction.
+    struct Hold {
+        OcrFont& font;
+        explicit Hold(OcrFont& f) : font(f) { font.HoldRankings(true); }
+        ~Hold() { font.HoldRankings(false); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(font);
     int32_t best = 0;
     for (int32_t e = rowEnd; e >= lo && e >= 1; --e) {
         for (int32_t s = 0; s < e; ++s) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "geometry/Kernel.h"
 
@@ -24,6 +25,11 @@ struct FilteredImage {
     static void SetKernel(FilteredImage& image, const SmallKernel& k);
     // Back to plain reads.
     static void ResetKernel(FilteredImage& image);
+    // With a rectangular element (a square or a line), filters the whole image once into buffer
+    // and binds that, the element cut to the origin alone (its shape, mode and size kept as the
+    // record of the filter applied): every read then answers what it answered through the
+    // element. Returns 0; 1, changing nothing, for plain reads and other elements.
+    static int32_t Precompute(FilteredImage& image, std::vector<uint8_t>& buffer);
 
     // True when (x, y) is a pixel of the image.
     static bool Contains(const FilteredImage& image, int32_t x, int32_t y)

@@ -1,5 +1,9 @@
 #include "geometry/OcrGrayHistogram.h"
 
+#include "geometry/BilinearSample.h"
+#include "geometry/GeometryWork.h"
+#include "geometry/LinearStepper.h"
+
 namespace Velmora::Ocr {
 
 namespace {
@@ -14,41 +18,6 @@ int32_t Between(int32_t a, int32_t b, int64_t t, int64_t n)
 {
     return static_cast<int32_t>((int64_t{a} * n + (int64_t{b} - a) * t) / n);
 }
-
-// Between(a, b, t, n) for t = 0, step, 2 step, ... without a division per point. Exact while
-// a and b are not negative: the quotients are then floors, stepped by quotient and remainder.
-class Stepper {
-public:
-    Stepper(int32_t a, int32_t b, int64_t step, int64_t n) : a_(a), b_(b), n_(n), q_(a)
-    {
-        const int64_t delta = (int64_t{b} - a) * step;
-        dq_ = delta / n;
-        dr_ = delta - dq_ * n;
-        if (dr_ < 0) {  // floor division
-            dr_ += n;
-            --dq_;
-        }
-    }
-    bool Exact() const { return a_ >= 0 && b_ >= 0; }
-    int32_t Value() const { return static_cast<int32_t>(q_); }
-    void Next()
-    {
-        q_ += dq_;
-        r_ += dr_;
-        if (r_ >= n_) {
-            r_ -= n_;
-            ++q_;
-        }
-    }
-
-private:
-    int32_t a_, b_;
-    int64_t n_;
-    int64_t q_;
-    int64_t r_ = 0;
-    int64_t dq_ = 0;
-    int64_t dr_ = 0;
-};
 
 }  // namespace
 
@@ -96,18 +65,14 @@ int32_t OcrGrayHistogram::Build(const Quad& quad)
     const int32_t ny = MaxNorm(p3 - p0) / 32;
     if (nx <= 0 || ny <= 0 || stepX < 1 || stepY < 1)
         return 1;
+    const FilteredImage& image = CurrentImage();
     for (int64_t j = 0; j < ny; j += stepY) {
         const Point l{Between(p0.x, p3.x, j, ny), Between(p0.y, p3.y, j, ny)};
         const Point r{Between(p1.x, p2.x, j, ny), Between(p1.y, p2.y, j, ny)};
-        Stepper sx(l.x, r.x, stepX, nx);
-        Stepper sy(l.y, r.y, stepX, nx);
-        if (sx.Exact() && sy.Exact()) {
-            for (int64_t i = 0; i < nx; i += stepX, sx.Next(), sy.Next())
-                Count(SampleBilinear(Point{sx.Value(), sy.Value()}));
-        } else {
-            for (int64_t i = 0; i < nx; i += stepX)
-                Count(SampleBilinear(Point{Between(l.x, r.x, i, nx), Between(l.y, r.y, i, nx)}));
-        }
+        LinearStepper sx(l.x, r.x, 0, stepX, nx);
+        LinearStepper sy(l.y, r.y, 0, stepX, nx);
+        for (int64_t i = 0; i < nx; i += stepX, sx.Next(), sy.Next())
+            Count(SampleBilinear(image, Point{sx.Value(), sy.Value()}));
     }
     return 0;
 }

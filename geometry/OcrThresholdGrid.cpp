@@ -20,12 +20,6 @@ constexpr int32_t kClipPercent = 5;
 // Largest cell size whose reciprocal is exact for every offset inside 40 cells.
 constexpr int64_t kReciprocalLimit = int64_t{1} << 32;
 
-// Cells along one axis actually present (the tables hold 40).
-int32_t CellsPresent(int32_t cells)
-{
-    return cells < 1 ? 1 : cells > OcrThresholdGrid::kMaxCells ? OcrThresholdGrid::kMaxCells : cells;
-}
-
 // The first step index i >= 0 with from + i * step >= 0, and the end of the indices i < count
 // with from + i * step < limit: the samples of one axis that lie inside the image.
 void InsideRange(int64_t from, int64_t step, int64_t count, int64_t limit, int64_t& first,
@@ -36,19 +30,6 @@ void InsideRange(int64_t from, int64_t step, int64_t count, int64_t limit, int64
     end = room <= 0 ? 0 : (room + step - 1) / step;
     if (end > count)
         end = count;
-}
-
-// Cell index of offset d (pixels from the origin) along an axis of `cells` cells of `size`
-// pixels, clamped to the grid; reciprocal is floor(2^32 / size) + 1 or 0 when not usable.
-int32_t CellIndex(int64_t d, int32_t size, int32_t cells, uint64_t reciprocal)
-{
-    if (d < size || size < 1)
-        return 0;
-    if (d >= int64_t{cells} * size)
-        return cells - 1;
-    if (reciprocal != 0)
-        return static_cast<int32_t>((static_cast<uint64_t>(d) * reciprocal) >> 32);
-    return static_cast<int32_t>(d / size);
 }
 
 uint64_t ReciprocalFor(int32_t size)
@@ -78,21 +59,6 @@ int32_t OcrThresholdGrid::Build(const Quad& quad)
         return 1;
     SmoothThresholds();
     return 0;
-}
-
-/*
- * OcrThresholdGrid::ThresholdAt: the threshold of the cell holding the whole-pixel point p, the
- * cell column and row clamped to the grid (points beyond the cells take the border cell's).
- */
-uint8_t OcrThresholdGrid::ThresholdAt(Point p) const
-{
-    const int32_t nx = CellsPresent(cellsX);
-    const int32_t ny = CellsPresent(cellsY);
-    const uint64_t rx = cellWidth == reciprocalWidth ? reciprocalX : 0;
-    const uint64_t ry = cellHeight == reciprocalHeight ? reciprocalY : 0;
-    const int32_t c = CellIndex(int64_t{p.x} - origin.x, cellWidth, nx, rx);
-    const int32_t r = CellIndex(int64_t{p.y} - origin.y, cellHeight, ny, ry);
-    return threshold[r][c];
 }
 
 /*

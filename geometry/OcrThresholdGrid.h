@@ -50,7 +50,32 @@ struct OcrThresholdGrid {
     int32_t minContrast = 20;
 
     int32_t Build(const Quad& quad);
-    uint8_t ThresholdAt(Point p) const;
+    // The threshold of the cell holding the whole-pixel point p, the cell column and row clamped
+    // to the grid (points beyond the cells take the border cell's).
+    uint8_t ThresholdAt(Point p) const
+    {
+        const int32_t nx = CellsPresent(cellsX);
+        const int32_t ny = CellsPresent(cellsY);
+        const uint64_t rx = cellWidth == reciprocalWidth ? reciprocalX : 0;
+        const uint64_t ry = cellHeight == reciprocalHeight ? reciprocalY : 0;
+        const int32_t c = CellIndex(int64_t{p.x} - origin.x, cellWidth, nx, rx);
+        const int32_t r = CellIndex(int64_t{p.y} - origin.y, cellHeight, ny, ry);
+        return threshold[r][c];
+    }
+    // Cells along one axis actually present (the tables hold 40).
+    static int32_t CellsPresent(int32_t cells) { return cells < 1 ? 1 : cells > kMaxCells ? kMaxCells : cells; }
+    // Cell index of offset d (pixels from the origin) along an axis of `cells` cells of `size`
+    // pixels, clamped to the grid; reciprocal is floor(2^32 / size) + 1 or 0 when not usable.
+    static int32_t CellIndex(int64_t d, int32_t size, int32_t cells, uint64_t reciprocal)
+    {
+        if (d < size || size < 1)
+            return 0;
+        if (d >= int64_t{cells} * size)
+            return cells - 1;
+        if (reciprocal != 0)
+            return static_cast<int32_t>((static_cast<uint64_t>(d) * reciprocal) >> 32);
+        return static_cast<int32_t>(d / size);
+    }
     static int32_t RegionThreshold(OcrPatch& patch, const Quad& quad);
 
     void Prepare(const Quad& quad);

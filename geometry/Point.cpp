@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "geometry/BilinearSample.h"
 #include "geometry/GeometryWork.h"
 #include "geometry/SineTable.h"
 
@@ -279,39 +280,7 @@ bool PointInImage(Point p)
  */
 int32_t SampleBilinear(Point p)
 {
-    const FilteredImage& image = CurrentImage();
-    if (p.x < 0 || p.y < 0)
-        return 0;
-    const int32_t ix = p.x / 32, iy = p.y / 32;
-    if (ix >= image.width)
-        return 0;
-    const int32_t fx = p.x - 32 * ix, fy = p.y - 32 * iy;
-    if (ix + 1 < image.width && iy + 1 < image.height) {
-        int32_t A, B, C, D;
-        const SmallKernel& k = image.kernel;
-        if (k.shape == 0 || k.count <= 1) {
-            const uint8_t* q = image.pixels + static_cast<size_t>(iy) * static_cast<size_t>(image.stride) +
-                               static_cast<size_t>(ix);
-            A = q[0];
-            B = q[1];
-            C = q[image.stride];
-            D = q[image.stride + 1];
-        } else {
-            A = FilteredImage::GetPixel(image, ix, iy);
-            B = FilteredImage::GetPixel(image, ix + 1, iy);
-            C = FilteredImage::GetPixel(image, ix, iy + 1);
-            D = FilteredImage::GetPixel(image, ix + 1, iy + 1);
-        }
-        const int32_t v =
-            (((32 - fx) * A + fx * B) * (32 - fy) + ((32 - fx) * C + fx * D) * fy) >> 10;
-        return v & 0xFF;
-    }
-    if (iy >= image.height)
-        return 0;
-    const int32_t nx = (p.x + 16) / 32, ny = (p.y + 16) / 32;
-    if (nx >= image.width || ny >= image.height)
-        return 0;
-    return FilteredImage::GetPixel(image, nx, ny);
+    return SampleBilinear(CurrentImage(), p);
 }
 
 /*

@@ -38,6 +38,8 @@ int32_t OcrFont::DecodeRange(OcrFormatSet*, int32_t, int32_t)
     return 1;
 }
 
+void OcrFont::HoldRankings(bool) {}
+
 int32_t OcrFont::MatchRow(OcrFormatSet*)
 {
     return 0;

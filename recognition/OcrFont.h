@@ -28,6 +28,10 @@ public:
     virtual int32_t Decode(OcrFormatSet* formats, const OcrFontRequest* request);
     // Matches characters first .. first + count - 1 of the row last extracted; 0 accepted.
     virtual int32_t DecodeRange(OcrFormatSet* formats, int32_t first, int32_t count);
+    // While on, the row last extracted is ranked once per reference font and direction and the
+    // ranking given again to every DecodeRange; the caller changes nothing the ranking reads
+    // (the row, its mask, the character check) until it is off again.
+    virtual void HoldRankings(bool on);
     virtual int32_t MatchRow(OcrFormatSet* formats);
     virtual int32_t RecognizeChar(CharCode* out, int32_t* scores, int32_t maximum, const Quad& charQuad,
                                   const OcrFontRequest* request, int32_t extra);

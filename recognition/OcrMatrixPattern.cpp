@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "geometry/BilinearSample.h"
 #include "geometry/FilteredImage.h"
 #include "geometry/GeometryWork.h"
+#include "geometry/LinearStepper.h"
 
 namespace Velmora::Ocr {
 
@@ -16,16 +18,6 @@ uint8_t ReverseBits(uint8_t v)
         if ((v >> k) & 1)
             r = static_cast<uint8_t>(r | (0x80u >> k));
     return r;
-}
-
-// Point k of n samples strictly between a and b: (a (n + 1) + (b - a) k) / (n + 1).
-Point LinePoint(Point a, Point b, int32_t k, int32_t n)
-{
-    const int64_t d = int64_t{n} + 1;
-    auto coord = [&](int32_t from, int32_t to) {
-        return static_cast<int32_t>((int64_t{from} * d + (int64_t{to} - from) * k) / d);
-    };
-    return {coord(a.x, b.x), coord(a.y, b.y)};
 }
 
 // ((m - 1) a + i (b - a)) / (m - 1) per coordinate: position i of m along a -> b.
@@ -42,22 +34,42 @@ Point Interpolate(Point a, Point b, int32_t i, int32_t m)
 // up to 1, else the nearest pixel through the image's element.
 struct InkReader {
     const OcrThresholdGrid& grid;
+    const FilteredImage& image;
     int32_t sampler;
     bool inverted;
     bool single;         // one cell: one threshold for the whole test
     int32_t oneThreshold;
 
     InkReader(const OcrThresholdGrid& g, int32_t p, uint8_t inv)
-        : grid(g), sampler(p), inverted(inv != 0), single(g.cellsX == 1 && g.cellsY == 1),
+        : grid(g), image(CurrentImage()), sampler(p), inverted(inv != 0), single(g.cellsX == 1 && g.cellsY == 1),
           oneThreshold(g.threshold[0][0])
     {
     }
 
+    // Set by Within: every point read lies where the bilinear read needs no bounds test.
+    bool inside = false;
+
+    // Whether every point between the quad's corners (any interpolation of them truncated toward
+    // zero) reads plain pixels bilinearly with its four pixels inside the image.
+    bool Within(const Quad& q)
+    {
+        const SmallKernel& k = image.kernel;
+        inside = sampler <= 1 && (k.shape == 0 || k.count <= 1);
+        for (int32_t c = 0; c < 4 && inside; ++c) {
+            const Point p = q.corner[c];
+            inside = p.x >= 0 && p.y >= 0 && int64_t{p.x} < int64_t{32} * (int64_t{image.width} - 1) &&
+                     int64_t{p.y} < int64_t{32} * (int64_t{image.height} - 1);
+        }
+        return inside;
+    }
+
     int32_t Grey(Point p) const
     {
+        if (inside)
+            return BilinearInside(image, p.x, p.y);
         if (sampler <= 1)
-            return SampleBilinear(p);
-        return FilteredImage::GetPixel(CurrentImage(), (p.x + 16) / 32, (p.y + 16) / 32);
+            return SampleBilinear(image, p);
+        return FilteredImage::GetPixel(image, (p.x + 16) / 32, (p.y + 16) / 32);
     }
 
     int32_t Threshold(Point p) const
@@ -78,9 +90,11 @@ struct InkReader {
             return false;
         const int64_t step = sampler / 2 + 1;
         int64_t run = 0;
-        int32_t k = 1;
-        for (int64_t counter = 1; counter <= n; counter += step, ++k) {
-            run = Ink(LinePoint(a, b, k, n)) ? run + 1 : 0;
+        // Sample k of n strictly between a and b, (a (n + 1) + (b - a) k) / (n + 1), for k = 1, 2, ...
+        LinearStepper x(a.x, b.x, 1, 1, int64_t{n} + 1);
+        LinearStepper y(a.y, b.y, 1, 1, int64_t{n} + 1);
+        for (int64_t counter = 1; counter <= n; counter += step, x.Next(), y.Next()) {
+            run = Ink(Point{x.Value(), y.Value()}) ? run + 1 : 0;
             if (step * run >= minRun)
                 return true;
         }
@@ -92,8 +106,12 @@ struct InkReader {
     {
         int64_t grey = 0;
         int64_t limit = 0;
-        for (int32_t k = 1; k <= n; ++k) {
-            const Point p = LinePoint(a, b, k, n);
+        if (n < 1)
+            return inverted;
+        LinearStepper x(a.x, b.x, 1, 1, int64_t{n} + 1);
+        LinearStepper y(a.y, b.y, 1, 1, int64_t{n} + 1);
+        for (int32_t k = 1; k <= n; ++k, x.Next(), y.Next()) {
+            const Point p{x.Value(), y.Value()};
             grey += Grey(p);
             limit += Threshold(p);
         }
@@ -101,44 +119,67 @@ struct InkReader {
     }
 };
 
-// Rows of the quad from the top and from the bottom until one holds ink; the quad between them.
-Quad FitRows(const Quad& q, int32_t rows, int32_t samples, const InkReader& reader, int32_t minRun,
-             bool average)
+// The first and the last of n lines (0 .. n - 1) that hold ink, each line's ends written by
+// ends(k, e): from the front until a line holds ink, then from the back down to that line. The
+// back pass needs no test of the line the front pass found, nor of any line when none held ink
+// (it would then stop at line 0): each test answers the same again.
+template <class Ends, class Test>
+void FitLines(int32_t n, Ends&& ends, Test&& holdsInk, Point (&front)[2], Point (&back)[2])
 {
-    const Point c0 = QuadCorner(q, 0), c1 = QuadCorner(q, 1);
-    const Point c2 = QuadCorner(q, 2), c3 = QuadCorner(q, 3);
-    Point ends[2][2];
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        for (int32_t i = 0; i < rows; ++i) {
-            const int32_t r = pass == 0 ? i : rows - 1 - i;
-            ends[pass][0] = Interpolate(c0, c3, r, rows);
-            ends[pass][1] = Interpolate(c1, c2, r, rows);
-            const bool ink = average ? reader.AverageTest(ends[pass][0], ends[pass][1], samples)
-                                     : reader.RunTest(ends[pass][0], ends[pass][1], samples, minRun);
-            if (ink)
-                break;
+    int32_t first = n;
+    for (int32_t k = 0; k < n; ++k) {
+        ends(k, front);
+        if (holdsInk(front)) {
+            first = k;
+            break;
         }
     }
-    return QuadFromPoints(ends[0][0], ends[0][1], ends[1][1], ends[1][0]);
+    if (first == n) {
+        ends(0, back);
+        return;
+    }
+    for (int32_t k = n - 1;; --k) {
+        ends(k, back);
+        if (k == first || holdsInk(back))
+            return;
+    }
+}
+
+// Rows of the quad from the top and from the bottom until one holds ink; the quad between them.
+Quad FitRows(const Quad& q, int32_t rows, int32_t samples, InkReader& reader, int32_t minRun, bool average)
+{
+    reader.Within(q);
+    const Point c0 = QuadCorner(q, 0), c1 = QuadCorner(q, 1);
+    const Point c2 = QuadCorner(q, 2), c3 = QuadCorner(q, 3);
+    Point top[2], bottom[2];
+    FitLines(
+        rows,
+        [&](int32_t r, Point(&e)[2]) {
+            e[0] = Interpolate(c0, c3, r, rows);
+            e[1] = Interpolate(c1, c2, r, rows);
+        },
+        [&](const Point(&e)[2]) {
+            return average ? reader.AverageTest(e[0], e[1], samples) : reader.RunTest(e[0], e[1], samples, minRun);
+        },
+        top, bottom);
+    return QuadFromPoints(top[0], top[1], bottom[1], bottom[0]);
 }
 
 // Columns of the quad from the left and from the right until one holds a run of ink.
-Quad FitColumns(const Quad& q, int32_t columns, int32_t samples, const InkReader& reader,
-                int32_t minRun)
+Quad FitColumns(const Quad& q, int32_t columns, int32_t samples, InkReader& reader, int32_t minRun)
 {
+    reader.Within(q);
     const Point c0 = QuadCorner(q, 0), c1 = QuadCorner(q, 1);
     const Point c2 = QuadCorner(q, 2), c3 = QuadCorner(q, 3);
-    Point ends[2][2];
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        for (int32_t i = 0; i < columns; ++i) {
-            const int32_t c = pass == 0 ? i : columns - 1 - i;
-            ends[pass][0] = Interpolate(c0, c1, c, columns);
-            ends[pass][1] = Interpolate(c3, c2, c, columns);
-            if (reader.RunTest(ends[pass][0], ends[pass][1], samples, minRun))
-                break;
-        }
-    }
-    return QuadFromPoints(ends[0][0], ends[1][0], ends[1][1], ends[0][1]);
+    Point left[2], right[2];
+    FitLines(
+        columns,
+        [&](int32_t c, Point(&e)[2]) {
+            e[0] = Interpolate(c0, c1, c, columns);
+            e[1] = Interpolate(c3, c2, c, columns);
+        },
+        [&](const Point(&e)[2]) { return reader.RunTest(e[0], e[1], samples, minRun); }, left, right);
+    return QuadFromPoints(left[0], right[0], right[1], left[1]);
 }
 
 int32_t PositiveArea(const Quad& q)
@@ -170,6 +211,55 @@ int64_t DifferingBits(const uint8_t* a, const uint8_t* b, int32_t from, int32_t 
     for (; i < to; ++i)
         n += kPopCount[a[i] ^ b[i]];
     return n;
+}
+
+// Set bits of a ^ b over nWords 8-byte words, and of those the bits under the byte mask `doubled`
+// (the same mask for every word, or all of the first `doubledWords` words when wholeWords is
+// set). The byte counts of many words are summed lane by lane before they are added up.
+struct WeightedBits {
+    int64_t all = 0;
+    int64_t doubled = 0;
+};
+
+WeightedBits CountDiffering(const uint8_t* a, const uint8_t* b, int32_t nWords, uint64_t doubledMask,
+                            int32_t doubledWords)
+{
+    constexpr uint64_t k55 = 0x5555555555555555ull, k33 = 0x3333333333333333ull;
+    constexpr uint64_t k0F = 0x0F0F0F0F0F0F0F0Full, k00FF = 0x00FF00FF00FF00FFull;
+    WeightedBits out;
+    int32_t w = 0;
+    while (w < nWords) {
+        // Each lane holds at most 8 per word: 31 words stay below 256.
+        const int32_t stop = nWords - w > 31 ? w + 31 : nWords;
+        uint64_t laneAll = 0, laneDoubled = 0;
+        for (; w < stop; ++w) {
+            uint64_t x, y;
+            std::memcpy(&x, a + 8 * w, 8);
+            std::memcpy(&y, b + 8 * w, 8);
+            x ^= y;
+            x = x - ((x >> 1) & k55);
+            x = (x & k33) + ((x >> 2) & k33);
+            x = (x + (x >> 4)) & k0F;
+            laneAll += x;
+            laneDoubled += x & (w < doubledWords ? ~0ull : doubledMask);
+        }
+        auto total = [](uint64_t lanes) {
+            const uint64_t pairs = (lanes & k00FF) + ((lanes >> 8) & k00FF);
+            return static_cast<int64_t>((pairs * 0x0001000100010001ull) >> 48);
+        };
+        out.all += total(laneAll);
+        out.doubled += total(laneDoubled);
+    }
+    return out;
+}
+
+// The byte mask of a word whose bytes 0, 1, 4 and 5 count twice (rows of 4 bytes, left halves).
+uint64_t LeftHalvesOfFourByteRows()
+{
+    const uint8_t bytes[8] = {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
+    uint64_t m;
+    std::memcpy(&m, bytes, 8);
+    return m;
 }
 
 bool IsNumberSpace(char c)
@@ -242,7 +332,7 @@ int32_t OcrMatrixPattern::FitQuad(const Quad& source, const OcrThresholdGrid& gr
 {
     if (!HasSampleableSize())
         return 1;
-    const InkReader reader(grid, sampler, inverted);
+    InkReader reader(grid, sampler, inverted);
     const Quad rows = FitRows(source, height, width, reader, fitParameter, false);
     quad = FitColumns(rows, width, height, reader, fitParameter);
     return PositiveArea(quad);
@@ -258,7 +348,7 @@ int32_t OcrMatrixPattern::FitQuadReversed(const Quad& source, const OcrThreshold
 {
     if (!HasSampleableSize())
         return 1;
-    const InkReader reader(grid, sampler, inverted);
+    InkReader reader(grid, sampler, inverted);
     const Quad columns = FitColumns(source, width, height, reader, fitParameter);
     quad = FitRows(columns, height, width, reader, fitParameter, true);
     return PositiveArea(quad);
@@ -277,14 +367,18 @@ int32_t OcrMatrixPattern::Sample(const Quad& source, const OcrThresholdGrid& gri
     const Point c2 = QuadCorner(quad, 2), c3 = QuadCorner(quad, 3);
     sideHeight = VectorLength(c3 - c0);
     sideWidth = VectorLength(c1 - c0);
-    const InkReader reader(grid, sampler, inverted);
+    InkReader reader(grid, sampler, inverted);
+    reader.Within(quad);
     const int32_t w = width;
     const int32_t h = height;
     for (int32_t r = 0; r < h; ++r) {
         const Point left = Interpolate(c0, c3, r, h);
         const Point right = Interpolate(c1, c2, r, h);
-        for (int32_t c = 0; c < w; ++c)
-            SetCell(w * r + c, reader.Ink(Interpolate(left, right, c, w)) ? value : 0);
+        // Interpolate (left, right, c, w) for c = 0 .. w - 1.
+        LinearStepper x(left.x, right.x, 0, 1, int64_t{w} - 1);
+        LinearStepper y(left.y, right.y, 0, 1, int64_t{w} - 1);
+        for (int32_t c = 0; c < w; ++c, x.Next(), y.Next())
+            SetCell(w * r + c, reader.Ink(Point{x.Value(), y.Value()}) ? value : 0);
     }
     const int32_t n = CellCount() / 8;
     for (int32_t b = 0; b < n; ++b)
@@ -330,7 +424,17 @@ double OcrMatrixPattern::Similarity(const OcrMatrixPattern& reference, uint8_t t
     const char c = reference.length == 1 ? reference.text[0] : '\0';
     int64_t weights = 0;
     int64_t differing = 0;  // weighted
-    if (c == '1' || c == '7') {
+    const bool halves = c == '1' || c == '7';
+    const bool leftHalves = (c == '3' || c == '4' || c == '8') && width / 8 >= 2;
+    // Whole words: the top half in whole words, or rows of 4 bytes; the same sums word by word.
+    if (n % 8 == 0 && (halves ? (n / 2) % 8 == 0 : !leftHalves || width / 8 == 4)) {
+        const int32_t words = n / 8;
+        const WeightedBits bits = halves ? CountDiffering(g, f, words, 0, words / 2)
+                                  : leftHalves ? CountDiffering(g, f, words, LeftHalvesOfFourByteRows(), 0)
+                                               : CountDiffering(g, f, words, 0, 0);
+        differing = bits.all + bits.doubled;
+        weights = halves ? int64_t{2} * (n / 2) + (n - n / 2) : leftHalves ? int64_t{3} * (n / 2) : n;
+    } else if (halves) {
         const int32_t half = n / 2;
         weights = int64_t{2} * half + (n - half);
         differing = 2 * DifferingBits(g, f, 0, half) + DifferingBits(g, f, half, n);

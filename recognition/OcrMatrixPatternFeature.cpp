@@ -69,6 +69,7 @@ OcrMatrixPatternFeature::OcrMatrixPatternFeature() : set(grid)
 
 void OcrMatrixPatternFeature::Reset()
 {
+    ForgetRankings();
     set.Clear();
     set.SetProfiling(profiling);
 }
@@ -150,7 +151,56 @@ int32_t OcrMatrixPatternFeature::Recognize(int32_t fontIndex)
     const int32_t limit = ArmLimit();
     for (OcrMatrixPattern& g : set.glyphs)
         g.armLimit = limit;
-    return ref.set.RecognizeAll(set, ref.GetTitle());
+    KeptRanking& kept = rankings_[fontIndex][backward != 0 ? 1 : 0];
+    OcrCandidateTable& table = ref.set.CurrentTable();
+    const int32_t n = set.count < OcrCandidateTable::kPositions ? set.count : OcrCandidateTable::kPositions;
+    if (holdRankings_ && kept.valid && kept.armLimit == limit) {
+        // What RecognizeAll writes: a failed ranking clears the table; a ranked row sets every
+        // position's kept candidates and leaves none chosen.
+        if (kept.status != 0) {
+            table.Clear();
+            return kept.status;
+        }
+        table.kept = kept.kept;
+        table.positions = kept.positions;
+        for (int32_t i = 0; i < n; ++i) {
+            table.chosen[i] = 0;
+            table.code[i] = CharCode{};
+            for (int32_t t = 0; t < kept.kept; ++t) {
+                table.score[i][t] = kept.score[i][t];
+                table.candidate[i][t] = kept.candidate[i][t];
+            }
+        }
+        return 0;
+    }
+    const int32_t status = ref.set.RecognizeAll(set, ref.GetTitle());
+    if (holdRankings_) {
+        kept.valid = true;
+        kept.armLimit = limit;
+        kept.status = status;
+        kept.kept = table.kept;
+        kept.positions = table.positions;
+        for (int32_t i = 0; i < n && status == 0; ++i) {
+            for (int32_t t = 0; t < table.kept; ++t) {
+                kept.score[i][t] = table.score[i][t];
+                kept.candidate[i][t] = table.candidate[i][t];
+            }
+        }
+    }
+    return status;
+}
+
+void OcrMatrixPatternFeature::HoldRankings(bool on)
+{
+    ForgetRankings();
+    holdRankings_ = on;
+}
+
+void OcrMatrixPatternFeature::ForgetRankings()
+{
+    for (auto& font : rankings_)
+        for (KeptRanking& kept : font)
+            kept.valid = false;
 }
 
 /*

@@ -41,6 +41,9 @@ public:
     double GetScoreScale() const override;
 
     void SetCharCheck(const OcrCharCheck* checks, int32_t n);
+    // While on, Recognize ranks the row once per reference and direction and gives that ranking
+    // again; turning it on or off, and sampling a row, forget the rankings kept.
+    void HoldRankings(bool on);
     // The arm limit the input glyphs compare with a reference "7": the check's while its first
     // slot is enabled, else the glyph default.
     int32_t ArmLimit() const;
@@ -59,6 +62,22 @@ public:
     int32_t samplerParameter = 1;
 
 private:
+    // One reference's ranking of the row in one direction, as Recognize left it in the
+    // reference's current table.
+    struct KeptRanking {
+        bool valid = false;
+        int32_t armLimit = 0;
+        int32_t status = 0;
+        int32_t kept = 0;
+        int32_t positions = 0;
+        float score[OcrCandidateTable::kPositions][OcrCandidateTable::kCandidates] = {};
+        uint8_t candidate[OcrCandidateTable::kPositions][OcrCandidateTable::kCandidates] = {};
+    };
+    void ForgetRankings();
+
+    bool holdRankings_ = false;
+    KeptRanking rankings_[kMaxReferences][2];
+
     // The text form, line by line (after the type line); the reader returns 0 when the set holds
     // records and exactly char_count lines were read.
     struct TextFormState {

@@ -165,6 +165,11 @@ int32_t OcrMatrixPatternFont::DecodeRange(OcrFormatSet* formats, int32_t first, 
     return matcher.MatchRange(formats, GetUseFormat() ? 1 : 0, *this, first, n, retryEnabled != 0, &input);
 }
 
+void OcrMatrixPatternFont::HoldRankings(bool on)
+{
+    input.HoldRankings(on);
+}
+
 void OcrMatrixPatternFont::SetCharCheck(const OcrCharCheck* checks, int32_t n)
 {
     input.SetCharCheck(checks, n);

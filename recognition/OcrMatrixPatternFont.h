@@ -31,6 +31,7 @@ public:
                          int32_t fontIndex) override;
     int32_t Decode(OcrFormatSet* formats, const OcrFontRequest* request) override;
     int32_t DecodeRange(OcrFormatSet* formats, int32_t first, int32_t n) override;
+    void HoldRankings(bool on) override;
     void SetCharCheck(const OcrCharCheck* checks, int32_t n) override;
     const OcrMatchResult* GetChosenResult() const override;
     const OcrMatchResult* GetForwardResult() const override;

@@ -217,11 +217,11 @@ int32_t OcrMatrixPatternSet::RankCandidates(OcrCandidateTable& table, OcrMatrixP
     uint8_t indexes[kMaxGlyphs];
     for (int32_t c = 0; c < m; ++c) {
         const OcrMatrixPattern& ref = glyphs[c];
-        scores[c] = static_cast<int32_t>(in.Similarity(ref, input.backward) * kScoreScale);
+        // An excluded glyph scores 0 whatever its similarity: it is not compared.
+        const bool out = excluded != nullptr && (ref.length == 1 || ref.length == 2) &&
+                         ContainsShortEntry(*excluded, ref.text, ref.length);
+        scores[c] = out ? 0 : static_cast<int32_t>(in.Similarity(ref, input.backward) * kScoreScale);
         indexes[c] = static_cast<uint8_t>(c);
-        if (excluded != nullptr && (ref.length == 1 || ref.length == 2) &&
-            ContainsShortEntry(*excluded, ref.text, ref.length))
-            scores[c] = 0;
     }
     QuickSortScores(scores, indexes, m);
     for (int32_t a = 0, b = m - 1; a < b; ++a, --b) {

@@ -1,5 +1,9 @@
 #include "bench/decode/LabelSet.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -149,6 +153,30 @@ bool LoadLabelSet(const std::string& folder, const std::string& set, std::vector
         labels.push_back(std::move(l));
     }
     return true;
+}
+
+bool GenerateLabelSet(const std::string& labelgen, const std::string& folder, const std::string& set,
+                      const std::string& seed, std::vector<Label>& labels, std::string& error) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0 && mkdir(folder.c_str(), 0755) != 0) {
+        error = "cannot make " + folder;
+        return false;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = "cannot start " + labelgen;
+        return false;
+    }
+    if (pid == 0) {
+        execl(labelgen.c_str(), labelgen.c_str(), folder.c_str(), set.c_str(), seed.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = labelgen + " failed on the " + set + " set";
+        return false;
+    }
+    return LoadLabelSet(folder, set, labels, error);
 }
 
 }  // namespace benchdecode

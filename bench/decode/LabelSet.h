@@ -35,6 +35,10 @@ struct Label {
 bool LoadLabelSet(const std::string& folder, const std::string& set, std::vector<Label>& labels,
                   std::string& error);
 
+// Has labelgen draw the set with the seed into folder (made when missing), then loads it.
+bool GenerateLabelSet(const std::string& labelgen, const std::string& folder, const std::string& set,
+                      const std::string& seed, std::vector<Label>& labels, std::string& error);
+
 // Reads an 8-bit palette or 24-bit BMP into grey pixels, first row first.
 bool ReadGreyBmp(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& pixels);
 

@@ -23,16 +23,23 @@ MireldaReader::MireldaReader(const std::string& libraryPath) {
         return;
     }
     // The exports take the platform's default convention on Linux (VMR_CALL is empty there).
-    init_ = reinterpret_cast<InitFn>(dlsym(handle_, "VmrOcr_Initialize"));
-    errorCode_ = reinterpret_cast<CodeFn>(dlsym(handle_, "VmrOcrErrorCode"));
-    command_ = reinterpret_cast<CommandFn>(dlsym(handle_, "VmrOcr_ExecuteCommand"));
-    decodeBw_ = reinterpret_cast<DecodeBwFn>(dlsym(handle_, "VmrOcrDecodeBw"));
-    version_ = reinterpret_cast<TextFn>(dlsym(handle_, "VmrOcr_SoftwareVersion"));
-    if (!errorCode_ || !command_ || !decodeBw_) {
+    x_.init = reinterpret_cast<decltype(x_.init)>(dlsym(handle_, "VmrOcr_Initialize"));
+    x_.errorCode = reinterpret_cast<decltype(x_.errorCode)>(dlsym(handle_, "VmrOcrErrorCode"));
+    x_.command = reinterpret_cast<decltype(x_.command)>(dlsym(handle_, "VmrOcr_ExecuteCommand"));
+    x_.decodeBw = reinterpret_cast<decltype(x_.decodeBw)>(dlsym(handle_, "VmrOcrDecodeBw"));
+    x_.version = reinterpret_cast<decltype(x_.version)>(dlsym(handle_, "VmrOcr_SoftwareVersion"));
+    if (!x_.errorCode || !x_.command || !x_.decodeBw) {
         loadError_ = "the library lacks VmrOcrErrorCode, VmrOcr_ExecuteCommand or VmrOcrDecodeBw";
         dlclose(handle_);
         handle_ = nullptr;
+        return;
     }
+    loaded_ = true;
+}
+
+MireldaReader::MireldaReader(const MireldaExports& exports) : x_(exports) {
+    loaded_ = x_.errorCode && x_.command && x_.decodeBw;
+    if (!loaded_) loadError_ = "VmrOcrErrorCode, VmrOcr_ExecuteCommand or VmrOcrDecodeBw is missing";
 }
 
 MireldaReader::~MireldaReader() {
@@ -41,7 +48,7 @@ MireldaReader::~MireldaReader() {
 
 std::string MireldaReader::Version() const {
     char text[32] = {};
-    if (version_ == nullptr || version_(text, int32_t(sizeof text)) <= 0) return "?";
+    if (x_.version == nullptr || x_.version(text, int32_t(sizeof text)) <= 0) return "?";
     return text;
 }
 
@@ -72,13 +79,13 @@ std::string MireldaReader::KindCommand(Kind kind) {
 
 MireldaInit MireldaReader::Prepare(Kind kind, const std::string& dataFolder) {
     MireldaInit out;
-    out.commandAccepted = command_(KindCommand(kind).c_str()) == 0;
-    out.exported = init_ != nullptr;
-    if (init_ == nullptr) return out;
+    out.commandAccepted = x_.command(KindCommand(kind).c_str()) == 0;
+    out.exported = x_.init != nullptr;
+    if (x_.init == nullptr) return out;
     const auto start = std::chrono::steady_clock::now();
-    out.result = init_(dataFolder.c_str());
+    out.result = x_.init(dataFolder.c_str());
     out.ms = Since(start);
-    out.error = errorCode_();
+    out.error = x_.errorCode();
     return out;
 }
 
@@ -91,7 +98,7 @@ bool MireldaReader::Configure(const Label& label) {
     if (label.kind != Kind::Expiration) return true;
     const std::string order = label.Field("order");
     const char* command = order == "dmy" ? "OCREXPORD2" : order == "mdy" ? "OCREXPORD3" : "OCREXPORD0";
-    return command_(command) == 0;
+    return x_.command(command) == 0;
 }
 
 MireldaRead MireldaReader::Decode(const Label& label) {
@@ -99,9 +106,9 @@ MireldaRead MireldaReader::Decode(const Label& label) {
     char answer[1024];
     answer[0] = '\0';
     const auto start = std::chrono::steady_clock::now();
-    out.result = decodeBw_(answer, int32_t(sizeof answer), label.pixels.data(), label.width, label.height, label.width);
+    out.result = x_.decodeBw(answer, int32_t(sizeof answer), label.pixels.data(), label.width, label.height, label.width);
     out.ms = Since(start);
-    out.error = errorCode_();
+    out.error = x_.errorCode();
     if (out.result >= 0) {
         const size_t n = size_t(out.result) < sizeof answer ? size_t(out.result) : sizeof answer - 1;
         SplitAnswerHeader(std::string(answer, n), out.decoder, out.answer);

@@ -25,14 +25,26 @@ struct MireldaRead {
     double ms = 0;
 };
 
+// The exports the reader calls. The exports take the platform's default convention on Linux.
+struct MireldaExports {
+    int32_t (*init)(const char*) = nullptr;  // VmrOcr_Initialize (may be missing)
+    int32_t (*errorCode)() = nullptr;
+    int32_t (*command)(const char*) = nullptr;
+    int32_t (*decodeBw)(char*, int32_t, const uint8_t*, int32_t, int32_t, int32_t) = nullptr;
+    int32_t (*version)(char*, int32_t) = nullptr;  // may be missing
+};
+
 class MireldaReader {
 public:
+    // Loads the shared library with dlopen and looks its exports up by name.
     explicit MireldaReader(const std::string& libraryPath);
+    // Calls the given exports (a program linked with the library itself); nothing is loaded.
+    explicit MireldaReader(const MireldaExports& exports);
     ~MireldaReader();
     MireldaReader(const MireldaReader&) = delete;
     MireldaReader& operator=(const MireldaReader&) = delete;
 
-    bool Loaded() const { return handle_ != nullptr; }
+    bool Loaded() const { return loaded_; }
     const std::string& LoadError() const { return loadError_; }
     std::string Version() const;
 
@@ -48,19 +60,10 @@ public:
     static std::string KindCommand(Kind kind);
 
 private:
-    using InitFn = int32_t (*)(const char*);
-    using CodeFn = int32_t (*)();
-    using CommandFn = int32_t (*)(const char*);
-    using DecodeBwFn = int32_t (*)(char*, int32_t, const uint8_t*, int32_t, int32_t, int32_t);
-    using TextFn = int32_t (*)(char*, int32_t);
-
     void* handle_ = nullptr;
+    bool loaded_ = false;
     std::string loadError_;
-    InitFn init_ = nullptr;
-    CodeFn errorCode_ = nullptr;
-    CommandFn command_ = nullptr;
-    DecodeBwFn decodeBw_ = nullptr;
-    TextFn version_ = nullptr;
+    MireldaExports x_;
 };
 
 // Splits "[TK1.20.20:12.345ms:OCR_Voucher]text" into the decoder's name and the text; an answer

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "bench/decode/Outcomes.h"
+
 namespace benchdecode {
 
 namespace {
@@ -109,23 +111,6 @@ const char* OutcomeName(Outcome o) {
     return o == Outcome::Exact ? "exact" : o == Outcome::FalseRead ? "FALSE" : "reject";
 }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\\')
-            out += "\\\\";
-        else
-            out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 Outcome Judge(bool answered, const std::string& answer, const std::string& expected) {
@@ -194,10 +179,14 @@ bool WriteOutcomes(const std::string& path, const EngineRun& mirelda, std::strin
         return false;
     }
     for (const Decoded& d : mirelda.decoded) {
+        OutcomeLine line;
+        line.name = d.label->name;
         // The header's time would make the length differ from run to run: the answer's own length.
-        const int32_t result = d.result < 0 ? d.result : int32_t(d.answer.size());
-        std::fprintf(f, "%s\t%d\t%d\t%s\t%s\n", d.label->name.c_str(), int(result), int(d.error),
-                     Escaped(d.decoder).c_str(), Escaped(d.answer).c_str());
+        line.result = d.result < 0 ? d.result : int32_t(d.answer.size());
+        line.error = d.error;
+        line.decoder = d.decoder;
+        line.answer = d.answer;
+        std::fprintf(f, "%s\n", FormatOutcome(line).c_str());
     }
     if (std::fclose(f) != 0) {
         error = "cannot write " + path;

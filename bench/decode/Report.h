@@ -50,10 +50,9 @@ void PrintReport(std::FILE* out, const std::vector<const EngineRun*>& engines, b
 // One line per label with each engine's outcome, for reading a run by eye.
 void PrintLabels(std::FILE* out, const std::vector<const EngineRun*>& engines);
 
-// The outcome file of Mirelda's decodes: per label, in the run's order, one line
-// "name<TAB>result<TAB>error<TAB>decoder<TAB>answer", result being -1 or the answer's length
-// without its header (tabs, line ends and backslashes in the
-// answer escaped as \t, \n, \r, \\). Times are left out, so equal outcomes give equal files.
+// The outcome file of Mirelda's decodes: per label, in the run's order, one FormatOutcome line
+// without the rows (the exports give no row corners). Times are left out, so equal outcomes give
+// equal files.
 bool WriteOutcomes(const std::string& path, const EngineRun& mirelda, std::string& error);
 
 // Median, 95th percentile (nearest rank) and largest of the times; all 0 for none.

@@ -1,6 +1,6 @@
 // bench_decode: Mirelda against Tesseract 5 on labelgen's sets, in one run, on the same grey pixels.
 //
-//   bench_decode [--short] [--set clean|varied|both] [--labels <folder>] [--seed <n>]
+//   bench_decode [--short] [--set clean|varied|both] [--kind <kind>] [--labels <folder>] [--seed <n>]
 //                [--engine mirelda|tesseract|both] [--outcomes <file>] [--each] [--keep]
 //                [--data <folder>] [--library <libmirelda.so>] [--labelgen <labelgen>]
 //
@@ -9,7 +9,6 @@
 // the exact reads, false reads and rejects, the times of reads and of failures, initialisation
 // times, peak memory and the answering decoders. --outcomes writes Mirelda's per-label outcomes.
 // Figures are printed, never checked.
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +36,7 @@ struct Options {
     bool keep = false;
     bool mirelda = true;
     bool tesseract = true;
+    int32_t kind = -1;  // every kind
     std::vector<std::string> sets = {"clean", "varied"};
     std::string labels;
     std::string seed = "1";
@@ -47,7 +47,8 @@ struct Options {
 };
 
 int Usage() {
-    std::fputs("usage: bench_decode [--short] [--set clean|varied|both] [--labels <folder>] [--seed <n>]\n"
+    std::fputs("usage: bench_decode [--short] [--set clean|varied|both] [--kind <kind>] [--labels <folder>]\n"
+               "                    [--seed <n>]\n"
                "                    [--engine mirelda|tesseract|both] [--outcomes <file>] [--each] [--keep]\n"
                "                    [--data <folder>] [--library <libmirelda.so>] [--labelgen <labelgen>]\n",
                stderr);
@@ -77,6 +78,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (v != "mirelda" && v != "tesseract" && v != "both") return false;
             o.mirelda = v != "tesseract";
             o.tesseract = v != "mirelda";
+        } else if (a == "--kind" && hasValue) {
+            Kind k;
+            if (!KindFromName(argv[++i], k)) return false;
+            o.kind = int32_t(k);
         } else if (a == "--labels" && hasValue) {
             o.labels = argv[++i];
         } else if (a == "--seed" && hasValue) {
@@ -104,18 +109,6 @@ void LimitTesseractToOneThread(char** argv) {
     setenv("OMP_THREAD_LIMIT", "1", 1);
     execv("/proc/self/exe", argv);
     std::fputs("bench_decode: cannot restart with OMP_THREAD_LIMIT=1; Tesseract may use several threads\n", stderr);
-}
-
-bool RunLabelgen(const std::string& labelgen, const std::string& folder, const std::string& set,
-                 const std::string& seed) {
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        execl(labelgen.c_str(), labelgen.c_str(), folder.c_str(), set.c_str(), seed.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void RemoveFolder(const std::string& folder) {
@@ -267,14 +260,18 @@ int main(int argc, char** argv) {
         work = pattern;
         for (const std::string& set : o.sets) {
             const std::string folder = work + "/" + set;
-            if (mkdir(folder.c_str(), 0755) != 0 || !RunLabelgen(o.labelgen, folder, set, o.seed) ||
-                !LoadLabelSet(folder, set, labels, error)) {
-                std::fprintf(stderr, "bench_decode: cannot generate the %s set with %s%s%s\n", set.c_str(),
-                             o.labelgen.c_str(), error.empty() ? "" : ": ", error.c_str());
+            if (!GenerateLabelSet(o.labelgen, folder, set, o.seed, labels, error)) {
+                std::fprintf(stderr, "bench_decode: cannot generate the %s set: %s\n", set.c_str(), error.c_str());
                 if (!o.keep) RemoveFolder(work);
                 return 1;
             }
         }
+    }
+    if (o.kind >= 0) {
+        std::vector<Label> ofKind;
+        for (Label& l : labels)
+            if (int32_t(l.kind) == o.kind) ofKind.push_back(std::move(l));
+        labels = std::move(ofKind);
     }
     if (o.shortRun) labels = ShortSelection(std::move(labels));
 

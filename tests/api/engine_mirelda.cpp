@@ -518,7 +518,7 @@ TEST(MireldaRecordDefaults, TheReadingTableWithSettersOnly)
              on("VmrOcrGeneric_EnableNegativeLabel", true);
              on("VmrOcrGeneric_EnableDecoderFourier", false);
          },
-         Want::Text, Form::Plain, 0.66, "matrix decoder (acc-outline)"},
+         Want::Text, Form::Plain, 1.00, ""},
         {"clean", "generic", "", "generic, both decoders off", [&] { on("VmrOcrGeneric_EnableDecoderMatrix", false); },
          Want::Refused, Form::Plain, 1.00, ""},
         {"clean", "expiration", "order=ymd", "expiration, JIS X 0301",
@@ -532,7 +532,7 @@ TEST(MireldaRecordDefaults, TheReadingTableWithSettersOnly)
          Want::JisDate, Form::Plain, 0.40, "expiration record defaults: slash, hyphen and marks off"},
         // Light dot print is not read either.
         {"inverted", "expiration", "order=ymd", "expiration", [&] { call("VmrOcrExpiration_SetOutputFormatIso8601"); },
-         Want::IsoDate, Form::Plain, 0.36, "expiration record defaults; dot finder (acc-dates)"},
+         Want::IsoDate, Form::Plain, 0.36, "expiration record defaults; dot finder"},
         {"clean", "expiration", "order=ymd;separator=slash", "expiration, slashes on",
          [&] {
              on("VmrOcrExpiration_EnableSeparatorSlash", true);
@@ -557,7 +557,7 @@ TEST(MireldaRecordDefaults, TheReadingTableWithSettersOnly)
          Want::Text, Form::Plain, 1.00, ""},
         // A 3 in light print reads as 8 at the record's values (a false read).
         {"inverted", "voucher", "alphabet=digits", "voucher", [&] { on("VmrOcrVoucher_EnableVariableLength", true); },
-         Want::Text, Form::Plain, 0.50, "voucher finder (acc-voucher)"},
+         Want::Text, Form::Plain, 0.50, "voucher finder"},
         {"inverted", "voucher", "alphabet=digits", "voucher, dark print only",
          [&] { on("VmrOcrVoucher_EnableNegativeLabel", false); }, Want::Refused, Form::Plain, 1.00, ""},
     };
@@ -1001,24 +1001,24 @@ TEST_F(MireldaEngine, TheReadingTable)
         // Expiration: each print and separator, both answer forms and the header.
         {"clean", "expiration", "print=dots", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 1.00, ""},
         // At the menu default ALG 2 the slash dates in dot print are found whole and refused.
-        {"clean", "expiration", "print=dots", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 0.50, "dot finder, expiration finder (acc-dates)"},
+        {"clean", "expiration", "print=dots", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 0.50, "dot finder, expiration finder"},
         {"clean", "expiration", "separator=marks", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 1.00, ""},
         // At ALG 2 the date without day reads 2085-07 for 2035-07 (a false read).
-        {"clean", "expiration", "separator=marks", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 0.50, "expiration finder (acc-dates)"},
+        {"clean", "expiration", "separator=marks", "OCRALLDCD0", Want::IsoDate, Form::Plain, "", 0.50, "expiration finder"},
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCREXPOPT1", Want::JisDate, Form::Plain, "", 1.00, ""},
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRDBGHDRENA1", Want::IsoDate, Form::Header, "OCR_Expiration", 1.00, ""},
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRDBGDCDINF2", Want::IsoDate, Form::Block, "", 1.00, ""},
         // Light dot print on dark paper is not read.
-        {"inverted", "expiration", "", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 0.80, "dot finder (acc-dates)"},
+        {"inverted", "expiration", "", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 0.80, "dot finder"},
         // One polarity only: the other is never read.
         {"inverted", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCREXPVDM0", Want::Refused, Form::Plain, "", 1.00, ""},
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCREXPVDM1", Want::Refused, Form::Plain, "", 1.00, ""},
         // Generic: the Fourier decoder first, the matrix decoder alone.
         {"clean", "generic", "", "OCRALLDCD2;OCRDBGHDRENA1", Want::Text, Form::Header, "OCR_Fourier", 1.00, ""},
-        {"clean", "generic", "", "OCRALLDCD2;OCRGNRDCD1;OCRDBGHDRENA1", Want::Text, Form::Header, "OCR_Matrix", 0.66, "matrix decoder (acc-outline)"},
+        {"clean", "generic", "", "OCRALLDCD2;OCRGNRDCD1;OCRDBGHDRENA1", Want::Text, Form::Header, "OCR_Matrix", 1.00, ""},
         {"clean", "generic", "", "OCRALLDCD2;OCRDBGDCDINF2", Want::Text, Form::Block, "", 1.00, ""},
         {"inverted", "generic", "", "OCRALLDCD2", Want::Text, Form::Plain, "", 1.00, ""},
-        {"inverted", "generic", "", "OCRALLDCD2;OCRGNRDCD1", Want::Text, Form::Plain, "", 0.66, "matrix decoder (acc-outline)"},
+        {"inverted", "generic", "", "OCRALLDCD2;OCRGNRDCD1", Want::Text, Form::Plain, "", 1.00, ""},
         {"inverted", "generic", "", "OCRALLDCD2;OCRGNRVDM0", Want::Refused, Form::Plain, "", 1.00, ""},
         // Voucher: solid print (ALG 1), formats of the labels' lengths, the check digit kept or removed.
         {"clean", "voucher", "alphabet=digits", "OCRALLDCD1;OCRVCHALG1;OCRDBGHDRENA1", Want::Text, Form::Header, "OCR_Voucher", 1.00, ""},
@@ -1034,7 +1034,7 @@ TEST_F(MireldaEngine, TheReadingTable)
          Want::CheckDigitRemoved, Form::Plain, "", 1.00, ""},
         {"inverted", "voucher", "alphabet=digits", "OCRALLDCD1;OCRVCHALG1", Want::Text, Form::Plain, "", 1.00, ""},
         // The batch preset of the zone reads vouchers as the MRZ kind.
-        {"clean", "mrz", "", "OCRALLDCD1;OCRVCHLOTENA6;OCRVCHALG1", Want::Text, Form::Plain, "", 0.66, "voucher finder on the TD3 zone (acc-voucher)"},
+        {"clean", "mrz", "", "OCRALLDCD1;OCRVCHLOTENA6;OCRVCHALG1", Want::Text, Form::Plain, "", 0.66, "voucher finder on the TD3 zone"},
         // Rows, My Number and MRZ in the other polarity and in the Result block.
         {"inverted", "rows", "",
          "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"

@@ -157,3 +157,39 @@ TEST(FilteredImage, CurrentImageIsEmptyUntilPublished)
     EXPECT_EQ(kReciprocalTable[255], 32);
     EXPECT_EQ(kReciprocalTable[3], 2730);
 }
+
+// A precomputed image answers every read, inside, at the border and outside, as the element
+// did: squares, lines both ways and sizes up to the largest, both modes, a padded stride and an
+// image smaller than the element. The disk and the one point are left to per-read filtering.
+TEST(FilteredImage, PrecomputedReadsAnswerAsTheElement)
+{
+    const struct {
+        int32_t shape, size, mode;
+        bool precomputed;
+    } cases[] = {{2, 2, 0, true}, {2, 6, 0, true}, {2, 8, 1, true}, {3, 5, 0, true}, {4, 3, 1, true},
+                 {4, 8, 0, true}, {1, 4, 0, false}, {0, 1, 0, false}};
+    const struct {
+        int32_t w, h;
+    } sizes[] = {{37, 23}, {5, 40}, {3, 3}};
+    for (const auto& size : sizes) {
+        TestImage image(size.w, size.h, [](int32_t x, int32_t y) { return static_cast<uint8_t>((x * 37 + y * 91 + x * y) % 251); });
+        for (const auto& c : cases) {
+            SmallKernel k;
+            SmallKernel::MakeShape(c.size, c.mode, c.shape, k);
+            FilteredImage through = image.image();
+            FilteredImage::SetKernel(through, k);
+            FilteredImage once = through;
+            std::vector<uint8_t> buffer;
+            ASSERT_EQ(FilteredImage::Precompute(once, buffer), c.precomputed ? 0 : 1) << c.shape << "/" << c.size;
+            if (c.precomputed) {
+                EXPECT_EQ(once.kernel.count, 1);
+                EXPECT_EQ(once.kernel.size, through.kernel.size);
+            }
+            int32_t differing = 0;
+            for (int32_t y = -2; y < size.h + 2; ++y)
+                for (int32_t x = -2; x < size.w + 2; ++x)
+                    differing += FilteredImage::GetPixel(once, x, y) != FilteredImage::GetPixel(through, x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << size.w << "x" << size.h << " shape " << c.shape << " size " << c.size;
+        }
+    }
+}

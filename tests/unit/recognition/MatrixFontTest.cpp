@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "recognition/OcrFontMatch.h"
 #include "recognition/OcrMatrixPatternFont.h"
@@ -381,4 +382,60 @@ TEST(MatrixFont, DecodeRangeWithFormatsOfTheStretch)
     ASSERT_EQ(font->DecodeRange(&two, 0, 2), 0);
     EXPECT_EQ(ChosenText(*font), "15");
     EXPECT_EQ(font->GetChosenResult()->forward, 0);
+}
+
+// Held rankings read every stretch as ranking the row again does: both directions, two fonts that
+// rank the row apart, and a character check that changes between two rounds. A row sampled while
+// they are held is ranked afresh.
+TEST(MatrixFont, HeldRankingsReadEveryStretchAlike)
+{
+    OcrMatrixPatternFont font;
+    MatrixFontBuilder even;
+    ASSERT_EQ(Load(font, even.Build("Even digits", vmrtest::SegmentChars("02468"))), 0);
+    ASSERT_EQ(Load(font, DigitFont("All digits")), 0);
+    font.SetUseFormat(0);
+    font.SetThresholdLevel(0);
+    Canvas canvas(700, 120);
+    RowFinder finder(canvas.DrawRow("371415", vmrtest::SegmentShapeOf, 20, 30, 30, 60, 12));
+    const OcrFontRequest request = RequestFor(finder);
+    ASSERT_EQ(font.Decode(nullptr, &request), 0);
+
+    auto describe = [](const OcrMatchResult& r) {
+        std::string s = std::to_string(r.forward) + " " + std::to_string(r.fontIndex) + " " + std::to_string(r.score) +
+                        " " + std::to_string(r.minimum) + " " + r.text;
+        for (int32_t j = 0; j < r.count; ++j)
+            s += " " + std::to_string(r.charScores[j]);
+        return s;
+    };
+    const OcrCharCheck checks[] = {SevenCheck(0, 500), SevenCheck(1, 100)};
+    auto readAll = [&]() {
+        std::vector<std::string> out;
+        for (const OcrCharCheck& check : checks) {
+            font.SetCharCheck(&check, 1);
+            for (int32_t first = 0; first < 6; ++first) {
+                for (int32_t n = 1; first + n <= 6; ++n) {
+                    const int32_t status = font.DecodeRange(nullptr, first, n);
+                    out.push_back(std::to_string(status) + " | " + describe(*font.GetForwardResult()) + " | " +
+                                  describe(*font.GetBackwardResult()));
+                }
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> fresh = readAll();
+    // The two checks must read some stretch apart, or the test would not see a stale ranking.
+    ASSERT_NE(std::vector<std::string>(fresh.begin(), fresh.begin() + 21),
+              std::vector<std::string>(fresh.begin() + 21, fresh.end()));
+    font.HoldRankings(true);
+    EXPECT_EQ(readAll(), fresh);
+    EXPECT_EQ(readAll(), fresh);
+
+    font.SetCharCheck(&checks[0], 1);
+    Canvas other(700, 120);
+    RowFinder next(other.DrawRow("2718", vmrtest::SegmentShapeOf, 20, 30, 30, 60, 12));
+    const OcrFontRequest r2 = RequestFor(next);
+    ASSERT_EQ(font.Decode(nullptr, &r2), 0);
+    EXPECT_EQ(font.DecodeRange(nullptr, 0, 4), 0);
+    EXPECT_EQ(ChosenText(font), "2718");
+    font.HoldRankings(false);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "recognition/OcrMatrixPattern.h"
@@ -282,4 +283,58 @@ TEST(MatrixGlyph, SimilarityMatchesTheByteDefinition)
             }
         }
     }
+}
+
+// Every cell is the bilinear read of its point, (left (w - 1) + c (right - left)) / (w - 1) on the
+// row from ((h - 1) c0 + r (c3 - c0)) / (h - 1) to the same of c1 and c2, against the threshold:
+// over quads well inside, ending one 1/32 pixel short of the last pixel column or row (the last
+// that reads four pixels), ending on it (read as the nearest pixel), tilted across the corner and
+// reaching outside the image.
+TEST(MatrixGlyph, CellsAreTheBilinearReadOfTheirPointsUpToTheImageEdges)
+{
+    vmrtest::TestImage image(100, 100, [](int32_t x, int32_t y) { return static_cast<uint8_t>((x * 5 + y * 3) % 200); });
+    const OcrThresholdGrid grid = OneCellGrid();
+    const int32_t last = 32 * 99;
+    const Quad quads[] = {
+        PixelBox(10, 10, 60, 90),
+        QuadFromPoints({40 * 32, 5 * 32}, {last - 1, 5 * 32}, {last - 1, 95 * 32}, {40 * 32, 95 * 32}),
+        QuadFromPoints({40 * 32, 5 * 32}, {last, 5 * 32}, {last, 95 * 32}, {40 * 32, 95 * 32}),
+        QuadFromPoints({5 * 32, 40 * 32}, {95 * 32, 40 * 32}, {95 * 32, last - 1}, {5 * 32, last - 1}),
+        QuadFromPoints({5 * 32, 40 * 32}, {95 * 32, 40 * 32}, {95 * 32, last + 31}, {5 * 32, last + 31}),
+        QuadFromPoints({50 * 32 + 5, 3 * 32}, {98 * 32 + 31, 10 * 32}, {90 * 32, last + 20}, {45 * 32, 90 * 32}),
+        QuadFromPoints({-40, -40}, {30 * 32, 2 * 32}, {28 * 32, 60 * 32}, {-3 * 32, 58 * 32}),
+    };
+    auto between = [](int32_t a, int32_t b, int64_t i, int64_t m) {
+        return static_cast<int32_t>(((m - 1) * a + i * (int64_t{b} - a)) / (m - 1));
+    };
+    for (size_t q = 0; q < std::size(quads); ++q) {
+        OcrMatrixPattern g;
+        g.fitParameter = 1;
+        ASSERT_EQ(g.Sample(quads[q], grid, 1), 0) << q;
+        const Point c0 = QuadCorner(g.quad, 0), c1 = QuadCorner(g.quad, 1);
+        const Point c2 = QuadCorner(g.quad, 2), c3 = QuadCorner(g.quad, 3);
+        int32_t differing = 0;
+        for (int32_t r = 0; r < g.height; ++r) {
+            const Point l{between(c0.x, c3.x, r, g.height), between(c0.y, c3.y, r, g.height)};
+            const Point rt{between(c1.x, c2.x, r, g.height), between(c1.y, c2.y, r, g.height)};
+            for (int32_t c = 0; c < g.width; ++c) {
+                const Point p{between(l.x, rt.x, c, g.width), between(l.y, rt.y, c, g.width)};
+                differing += g.CellAt(r * g.width + c) != (SampleBilinear(p) < 128 ? 1 : 0) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "quad " << q;
+    }
+}
+
+// Ink on one sampled row alone: the fit from the top and the one from the bottom meet on that row.
+TEST(MatrixGlyph, InkOnOneRowFitsToThatRow)
+{
+    std::unique_ptr<vmrtest::TestImage> image(BoxImage(30, 50, 60, 51));
+    const OcrThresholdGrid grid = OneCellGrid();
+    OcrMatrixPattern g;
+    ASSERT_EQ(g.FitQuad(PixelBox(20, 26, 70, 73), grid, 1), 1);  // a flat quad has no area
+    const int32_t top = QuadCorner(g.quad, 0).y;
+    EXPECT_EQ(QuadCorner(g.quad, 3).y, top);
+    EXPECT_EQ(QuadCorner(g.quad, 2).y, QuadCorner(g.quad, 1).y);
+    EXPECT_NEAR(top, 50 * 32, 32);
 }
