@@ -69,9 +69,10 @@ OcrRowTracker::OcrRowTracker() : cell{}, patch(8) {}
 
 /*
  * OcrRowTracker::SegmentInk: scans P..Q (whole pixels) at the fixed threshold midGrey and scores
- * the cut: mean grey times (darkest + 1) for dark ink, times -(brightest + 1) for light ink,
- * divided by the number of ink runs (at least 1). A clear cut scores higher than one through a
- * stroke in both polarities. A failed scan scores 1, a profile without samples 0.
+ * the cut: mean grey times (darkest + 1) for dark ink, divided by the number of ink runs (at
+ * least 1); for light ink mean grey times -(brightest + 1), multiplied by that number. A clear
+ * cut scores higher than one through a stroke, and one through fewer strokes higher than one
+ * through more, in both polarities. A failed scan scores 1, a profile without samples 0.
  */
 int32_t OcrRowTracker::SegmentInk(bool inverted, Point top, Point bottom)
 {
@@ -97,7 +98,10 @@ int32_t OcrRowTracker::SegmentInk(bool inverted, Point top, Point bottom)
     int32_t max = 0, min = 0;
     Profile::MinMax(p, max, min);
     const int64_t e = inverted ? -1 - int64_t{max} : int64_t{min} + 1;
-    return static_cast<int32_t>(int64_t{Profile::Mean(p)} * e / k);
+    // Light ink scores below zero, so each further stroke crossed multiplies instead of divides:
+    // divided, a cut through more strokes would come nearer zero and win.
+    const int64_t v = int64_t{Profile::Mean(p)} * e;
+    return static_cast<int32_t>(inverted ? v * k : v / k);
 }
 
 /*

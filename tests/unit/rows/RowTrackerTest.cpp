@@ -222,6 +222,29 @@ TEST(RowTrackerTest, WithAFontNothingIsSplit)
     EXPECT_EQ(QuadCorner(tracker.row.chars[2], 1), QuadCorner(input.chars[2], 1));
 }
 
+// Two characters joined by a bar along their foot (touching serifs): every cut crosses a stroke,
+// the one through the gap the fewest. Light print scores below zero, where dividing by the
+// strokes crossed would favour the cuts through the characters.
+TEST(RowTrackerTest, CharactersJoinedAtTheFootAreCutAtTheirGapInBothPolarities)
+{
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "light print" : "dark print");
+        SplitScene s = Rings({20, 40, 60, 80, 100, 120});
+        s.scene.Bar(60, kTop + kHeight - 3, 96, kTop + kHeight);
+        s.boxes = {{20, 36}, {40, 56}, {60, 96}, {100, 116}, {120, 136}};
+        if (inverted)
+            s.scene.Invert();
+        auto image = s.scene.Render(200, 64);
+        OcrCharRow input = s.Row();
+        OcrRowTracker tracker;
+        ASSERT_EQ(tracker.Track(input, inverted, nullptr, nullptr), 0);
+        EXPECT_TRUE(tracker.splitDone);
+        ASSERT_EQ(tracker.row.count, 6);
+        EXPECT_GE(RightOf(tracker.row.chars[2]), 75.5);
+        EXPECT_LE(RightOf(tracker.row.chars[2]), 80);
+    }
+}
+
 // Narrow characters at a small gap give a short pitch, so two wide touching characters measure
 // 2.6 pitches. Their gap lies in the middle of the box, where the windows of both boundaries of a
 // three-cell split reach; taken twice, it would leave a sliver cell between them. Wherever the gap
