@@ -41,6 +41,14 @@ SplitScene Rings(const std::vector<double>& lefts)
     return s;
 }
 
+// The scene's row tracked: true when the tracker succeeds, splits a box and holds count cells.
+bool SplitsInto(OcrRowTracker& tracker, const SplitScene& s, bool inverted, int32_t count)
+{
+    auto image = s.scene.Render(200, 64);
+    OcrCharRow input = s.Row();
+    return tracker.Track(input, inverted, nullptr, nullptr) == 0 && tracker.splitDone && tracker.row.count == count;
+}
+
 double LeftOf(const Quad& q) { return QuadCorner(q, 0).x / 32.0; }
 double RightOf(const Quad& q) { return QuadCorner(q, 1).x / 32.0; }
 
@@ -234,12 +242,8 @@ TEST(RowTrackerTest, CharactersJoinedAtTheFootAreCutAtTheirGapInBothPolarities)
         s.boxes = {{20, 36}, {40, 56}, {60, 96}, {100, 116}, {120, 136}};
         if (inverted)
             s.scene.Invert();
-        auto image = s.scene.Render(200, 64);
-        OcrCharRow input = s.Row();
         OcrRowTracker tracker;
-        ASSERT_EQ(tracker.Track(input, inverted, nullptr, nullptr), 0);
-        EXPECT_TRUE(tracker.splitDone);
-        ASSERT_EQ(tracker.row.count, 6);
+        ASSERT_TRUE(SplitsInto(tracker, s, inverted, 6));
         EXPECT_GE(RightOf(tracker.row.chars[2]), 75.5);
         EXPECT_LE(RightOf(tracker.row.chars[2]), 80);
     }
@@ -258,12 +262,8 @@ TEST(RowTrackerTest, OneGapIsNeverCutTwice)
         s.scene.Ring(77, kTop, gap - 77, kHeight);
         s.scene.Ring(gap + 1, kTop, 126 - gap, kHeight);
         s.boxes = {{20, 36}, {39, 55}, {58, 74}, {77, 127}, {131, 147}, {150, 166}};
-        auto image = s.scene.Render(200, 64);
-        OcrCharRow input = s.Row();
         OcrRowTracker tracker;
-        ASSERT_EQ(tracker.Track(input, false, nullptr, nullptr), 0);
-        EXPECT_TRUE(tracker.splitDone);
-        ASSERT_EQ(tracker.row.count, 7);
+        ASSERT_TRUE(SplitsInto(tracker, s, false, 7));
         EXPECT_DOUBLE_EQ(LeftOf(tracker.row.chars[3]), 77);
         EXPECT_GE(RightOf(tracker.row.chars[3]), gap - 1.5);
         EXPECT_LE(RightOf(tracker.row.chars[3]), gap + 1.5);
