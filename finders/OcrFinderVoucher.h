@@ -132,6 +132,7 @@ public:
     int32_t ReadSeparators(uint8_t rowInverted, uint8_t scanPath, bool dots, const OcrTimeLimit* limit);
     int32_t MatchWithFont(const OcrFontRequest& request, OcrFormatSet* formats);
     int32_t RankAndCheck(OcrCharRow& work, OcrFormatSet* formats);
+    bool StretchIsFragment(OcrCharRow& work, int32_t first, int32_t n) const;
     int32_t CheckSizeAndTilt(OcrCharRow& work, const Quad* quads, int32_t n, int32_t minimumSize,
                              int32_t maximumTilt);
     int32_t CheckQuietZones(OcrCharRow& work, const Quad* quads, int32_t n, const OcrFormatElement* element,

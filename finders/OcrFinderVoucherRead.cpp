@@ -1,5 +1,6 @@
 // The reading half of the voucher finder: one row of boxes read against the voucher formats,
 // its separators, spacing and margins, and the check digit of the read text.
+#include <algorithm>
 #include <cstring>
 
 #include "chars/QuadFunctions.h"
@@ -203,9 +204,37 @@ int32_t OcrFinderVoucher::MatchWithFont(const OcrFontRequest& request, OcrFormat
 }
 
 /*
+ * StretchIsFragment: whether cells first .. first + n - 1 are only part of the row:
+ * a cell just outside them stands no farther off than the widest gap inside them (max norm from
+ * corner 1 to the next cell's corner 0) and is as tall as they are (side within 20 % of their
+ * median side). Touching characters traced as one wide box count as such a cell.
+ */
+bool OcrFinderVoucher::StretchIsFragment(OcrCharRow& work, int32_t first, int32_t n) const
+{
+    if (first < 0 || n < 1 || first + n > count)
+        return false;
+    FillRow(work, cells + first, n);
+    int32_t ms = 0;
+    work.MedianSideLength(ms);
+    auto gap = [this](int32_t i) { return MaxNorm(QuadCorner(cells[i + 1], 0) - QuadCorner(cells[i], 1)); };
+    int32_t widest = 0;
+    for (int32_t i = first; i + 1 < first + n; ++i)
+        widest = std::max(widest, gap(i));
+    auto adjoins = [&](int32_t outside, int32_t g) {
+        int32_t h = 0;
+        QuadEuclideanSideLength(cells[outside], h);
+        const int64_t dh = int64_t{h} - ms;
+        return g <= widest && 100 * (dh < 0 ? -dh : dh) < int64_t{20} * ms;
+    };
+    return (first > 0 && adjoins(first - 1, gap(first - 1))) ||
+           (first + n < count && adjoins(first + n, gap(first + n - 1)));
+}
+
+/*
  * RankAndCheck: the fallback reading: the best stretch of the cells, read and trimmed to, then
- * checked; with variable length in dot mode a neighbour that continues the row just outside the
- * stretch refuses it. Returns 0 accepted, 1 not.
+ * checked; with variable length a neighbour that continues the row just outside the stretch
+ * refuses it: one that stands as close as the stretch's own cells (StretchIsFragment), and in
+ * dot mode also one that lies within 1.5 pitches. Returns 0 accepted, 1 not.
  */
 int32_t OcrFinderVoucher::RankAndCheck(OcrCharRow& work, OcrFormatSet* formats)
 {
@@ -221,12 +250,14 @@ int32_t OcrFinderVoucher::RankAndCheck(OcrCharRow& work, OcrFormatSet* formats)
         return 1;
     if (formatSet.Check(separatorCheck.search, settings.variableLength != 0 ? nullptr : formats, *font, &checker) != 0)
         return 1;
-    if (!looseDots)
+    if (settings.variableLength == 0)
         return 0;
     const int32_t c = formatSet.charCount < kMaxChars ? formatSet.charCount : kMaxChars;
     const int32_t f = formatSet.start;
     if (c <= 0)
         return 0;
+    if (!looseDots)
+        return StretchIsFragment(work, f, c) ? 1 : 0;
     FillRow(work, formatSet.rowQuads, c);
     int32_t ms = 0;
     int32_t mp = 0;
@@ -247,7 +278,7 @@ int32_t OcrFinderVoucher::RankAndCheck(OcrCharRow& work, OcrFormatSet* formats)
         return 1;
     if (f + c < count && f + c < kMaxChars && continues(tail, cells[f + c]))
         return 1;
-    return 0;
+    return StretchIsFragment(work, f, c) ? 1 : 0;
 }
 
 /*

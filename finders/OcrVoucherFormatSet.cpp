@@ -501,7 +501,9 @@ int32_t OcrVoucherFormatSet::SplitAndAssemble(const char* text, int32_t length, 
  *   entry, stores the reading as the row text, and with formats reads the row again strictly
  *   against the groups' gap pattern; a winning OCR-B font has its look-alikes decided, the decided
  *   text matched and assembled again. Without formats the look-alikes are decided too: the
- *   lower-case fonts would otherwise answer 'v' for a capital V and 'g' for a 9. Returns 0 accepted, 1 refused (length outside the limits,
+ *   lower-case fonts would otherwise answer 'v' for a capital V and 'g' for a 9. Any other font
+ *   has R/P and C/G settled from the glyphs' shapes (DecideShapeTwins), and a changed text is
+ *   matched and assembled the same way. Returns 0 accepted, 1 refused (length outside the limits,
  *   no reading, a failed split, assembly or strict reading).
  */
 int32_t OcrVoucherFormatSet::Check(const OcrSeparatorSearch& search, OcrFormatSet* formats, OcrFont& font,
@@ -521,6 +523,7 @@ int32_t OcrVoucherFormatSet::Check(const OcrSeparatorSearch& search, OcrFormatSe
     if (r == nullptr)
         return 1;
     const bool forward = r->forward != 0;
+    const int32_t readFrom = start;  // the chosen reading's first glyph; the assembly moves start
     char text[kMaxChars + 1] = {};
     const int32_t length = TextLengthOf(r->text, r->count < kMaxChars ? (r->count < 0 ? 0 : r->count) : kMaxChars);
     std::memcpy(text, r->text, static_cast<size_t>(length));
@@ -532,12 +535,14 @@ int32_t OcrVoucherFormatSet::Check(const OcrSeparatorSearch& search, OcrFormatSe
     rowTextLength = length;
     std::memcpy(rowFlags, flags, sizeof(rowFlags));
     if (formats == nullptr) {
-        if (!IsFontMsOcrb(font) && !IsFontOcrbLowerCase(font))
-            return 0;
-        ResetEntries();
         LookAlikeText decided;
-        if (DecideLookAlikes(decided, font, charCount) != 0)
+        if (!IsFontMsOcrb(font) && !IsFontOcrbLowerCase(font)) {
+            if (DecideShapeTwins(decided, font, charCount, readFrom) == 0)
+                return 0;
+        } else if (DecideLookAlikes(decided, font, charCount) != 0) {
             return 1;
+        }
+        ResetEntries();
         const int32_t n = decided.count < kMaxChars ? decided.count : kMaxChars;
         std::memcpy(rowText, decided.text, static_cast<size_t>(n));
         return SplitAndAssemble(decided.text, n, forward, nullptr, checker);
@@ -551,11 +556,12 @@ int32_t OcrVoucherFormatSet::Check(const OcrSeparatorSearch& search, OcrFormatSe
     r = font.GetChosenResult();
     if (r == nullptr)
         return 1;
-    if (IsFontMsOcrb(font) || IsFontOcrbLowerCase(font)) {
+    LookAlikeText decided;
+    const bool ocrb = IsFontMsOcrb(font) || IsFontOcrbLowerCase(font);
+    if (ocrb && DecideLookAlikes(decided, font, charCount) != 0)
+        return 1;
+    if (ocrb || DecideShapeTwins(decided, font, charCount, start) != 0) {
         ResetEntries();
-        LookAlikeText decided;
-        if (DecideLookAlikes(decided, font, charCount) != 0)
-            return 1;
         const bool fw = r->forward != 0;
         if (formats->Match(decided.text, decided.count, !fw) != 0)
             return 1;

@@ -309,6 +309,66 @@ char ChooseIj(const OcrGlyphImage& picture, char c)
 }
 
 /*
+ * CountInk: the ink cells of the picture's interior columns x0..x1 and rows y0..y1 (0-based
+ * interior coordinates, both ends included).
+ */
+int32_t CountInk(const OcrGlyphImage& picture, int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+{
+    int32_t n = 0;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            n += picture.pixels[(picture.margin + y) * picture.width + picture.margin + x] != 0 ? 1 : 0;
+    return n;
+}
+
+/*
+ * ChooseShapeTwin: R or P from the lower right corner (rows 19-23, columns 11-15), where R's leg
+ * ends and P has no ink: P with at least 4 ink cells there becomes R, R with none becomes P. C or
+ * G from the right side just below the middle (rows 12-15, columns 12-15), where G's bar or stem
+ * stands and C is open: C with at least 4 ink cells becomes G, G with none becomes C. I becomes 1
+ * when a top corner (rows 0-2, columns 0-4 or 11-15) holds at most 2 ink cells: the capital's
+ * top bar fills both, the digit's flag at most one. 8 becomes 3 when the left edge beside the
+ * waist (rows 7-9 and 13-15, columns 0-2) holds no ink. B becomes 8 when its left corners (rows 0
+ * and 23, columns 0-1) hold no ink and the left edge at the waist (rows 9-14) at most 3 cells.
+ * Other characters, pictures between the two and pictures of fewer than 24 ink cells are
+ * unchanged.
+ */
+char ChooseShapeTwin(const OcrGlyphImage& picture, char c)
+{
+    // Too little ink to tell where a stroke is missing (a 16th of the picture).
+    if (CountInk(picture, 0, OcrGlyphImage::kInnerWidth - 1, 0, OcrGlyphImage::kInnerHeight - 1) < 24)
+        return c;
+    if (c == 'P' || c == 'R') {
+        const int32_t leg = CountInk(picture, 11, 15, 19, 23);
+        if (c == 'P' && leg >= 4)
+            return 'R';
+        if (c == 'R' && leg == 0)
+            return 'P';
+    } else if (c == 'C' || c == 'G') {
+        const int32_t bar = CountInk(picture, 12, 15, 12, 15);
+        if (c == 'C' && bar >= 4)
+            return 'G';
+        if (c == 'G' && bar == 0)
+            return 'C';
+    } else if (c == '8') {
+        // An 8 is closed on the left beside both bowls; a 3 is open there.
+        if (CountInk(picture, 0, 2, 7, 9) + CountInk(picture, 0, 2, 13, 15) == 0)
+            return '3';
+    } else if (c == 'B') {
+        // B's stem is straight with square corners; an 8 is rounded and drawn in at its waist.
+        const int32_t corners = CountInk(picture, 0, 1, 0, 0) + CountInk(picture, 0, 1, 23, 23);
+        if (corners == 0 && CountInk(picture, 0, 1, 9, 14) <= 3)
+            return '8';
+    } else if (c == 'I') {
+        const int32_t left = CountInk(picture, 0, 4, 0, 2);
+        const int32_t right = CountInk(picture, 11, 15, 0, 2);
+        if ((left < right ? left : right) <= 2)
+            return '1';
+    }
+    return c;
+}
+
+/*
  * CheckCapitalI: 1 when the picture cannot be thinned or its skeleton has at most two ends (a
  * plain bar; the capital carries serifs); 0 otherwise. Thins the picture in place.
  */
@@ -447,6 +507,38 @@ int32_t DecideLookAlikes(LookAlikeText& out, OcrFont& font, int32_t formatCharCo
     if (references == 0)
         return 0;
     return MeasureRowBaseline(font, formatCharCount, out);
+}
+
+
+/*
+ * DecideShapeTwins: the chosen result's text with R/P, C/G, I/1, 8/3 and B/8 settled from each
+ * glyph's picture (ChooseShapeTwin), for rows won by fonts the OCR-B rules do not serve: nothing
+ * else tells those pairs apart but the references' likeness, which a typeface none of them was made
+ * from can turn. The result reads the row's glyphs from first on (a stretch of the row); text and
+ * glyphs are read together up to the smaller of the format's count and the text's. Returns the
+ * number of characters changed.
+ */
+int32_t DecideShapeTwins(LookAlikeText& out, OcrFont& font, int32_t formatCharCount, int32_t first)
+{
+    out = LookAlikeText{};
+    const OcrMatchResult* r = font.GetChosenResult();
+    if (r == nullptr)
+        return 0;
+    const bool forward = r->forward != 0;
+    const int32_t m = r->count < 0 ? 0 : r->count;
+    const int32_t n = BoundedCount(formatCharCount, m);
+    int32_t changed = 0;
+    for (int32_t i = 0; i < m && i < LookAlikeText::kCapacity; ++i) {
+        char c = r->text[i];
+        OcrGlyphImage picture;
+        if (i < n && IsOneOf(c, "PRCGI8B") && RenderFontGlyph(picture, font, first + (forward ? i : n - 1 - i), !forward) == 0) {
+            const char d = ChooseShapeTwin(picture, c);
+            changed += d != c ? 1 : 0;
+            c = d;
+        }
+        out.text[out.count++] = c;
+    }
+    return changed;
 }
 
 }  // namespace Velmora::Ocr

@@ -25,6 +25,7 @@ inline constexpr int32_t kLookAlikeMinWidth = 16;
 inline constexpr int32_t kLookAlikeMinHeight = 24;
 
 int32_t DecideLookAlikes(LookAlikeText& out, OcrFont& font, int32_t formatCharCount);
+int32_t DecideShapeTwins(LookAlikeText& out, OcrFont& font, int32_t formatCharCount, int32_t first);
 int32_t ResolveLookAlikes(char& out, OcrFont& font, char c, int32_t k, bool turn);
 char DecideLetterCase(char c, int32_t h, int32_t average);
 int32_t MeasureRowBaseline(OcrFont& font, int32_t formatCharCount, const LookAlikeText& decided);
@@ -41,6 +42,8 @@ char ChooseGpq(const OcrGlyphImage& picture, char c);
 int32_t CheckHmn(const OcrGlyphImage& picture, char c);
 char ChooseIj(const OcrGlyphImage& picture, char c);
 int32_t CheckCapitalI(OcrGlyphImage& picture);
+int32_t CountInk(const OcrGlyphImage& picture, int32_t x0, int32_t x1, int32_t y0, int32_t y1);
+char ChooseShapeTwin(const OcrGlyphImage& picture, char c);
 
 bool IsShortChar(int32_t average, int32_t h);
 bool IsSymbolChar(char c);

@@ -69,9 +69,10 @@ OcrRowTracker::OcrRowTracker() : cell{}, patch(8) {}
 
 /*
  * OcrRowTracker::SegmentInk: scans P..Q (whole pixels) at the fixed threshold midGrey and scores
- * the cut: mean grey times (darkest + 1) for dark ink, times -(brightest + 1) for light ink,
- * divided by the number of ink runs (at least 1). A clear cut scores higher than one through a
- * stroke in both polarities. A failed scan scores 1, a profile without samples 0.
+ * the cut: mean grey times (darkest + 1) for dark ink, divided by the number of ink runs (at
+ * least 1); for light ink mean grey times -(brightest + 1), multiplied by that number. A clear
+ * cut scores higher than one through a stroke, and one through fewer strokes higher than one
+ * through more, in both polarities. A failed scan scores 1, a profile without samples 0.
  */
 int32_t OcrRowTracker::SegmentInk(bool inverted, Point top, Point bottom)
 {
@@ -97,7 +98,10 @@ int32_t OcrRowTracker::SegmentInk(bool inverted, Point top, Point bottom)
     int32_t max = 0, min = 0;
     Profile::MinMax(p, max, min);
     const int64_t e = inverted ? -1 - int64_t{max} : int64_t{min} + 1;
-    return static_cast<int32_t>(int64_t{Profile::Mean(p)} * e / k);
+    // Light ink scores below zero, so each further stroke crossed multiplies instead of divides:
+    // divided, a cut through more strokes would come nearer zero and win.
+    const int64_t v = int64_t{Profile::Mean(p)} * e;
+    return static_cast<int32_t>(inverted ? v * k : v / k);
 }
 
 /*
@@ -160,6 +164,7 @@ int32_t OcrRowTracker::FindCut(const Quad& window, bool inverted)
     const int32_t off = best > 32 ? best - 32 : 32 - best;
     if (100 * off > 1600 || bestScore < charInk)
         return 1;
+    cutStep = best;
     const Point t = Blend(c1, best, c0, 64 - best, 64);
     const Point b = Blend(c2, best, c3, 64 - best, 64);
     cell[0] = QuadFromPoints(c0, t, b, c3);
@@ -171,7 +176,8 @@ int32_t OcrRowTracker::FindCut(const Quad& window, bool inverted)
  * OcrRowTracker::SplitAtGaps: cuts the quad into n cells; boundary k (1..n - 1) is the best cut
  * in the window from (k - 1) / n to (k + 1) / n of the quad, and the cell left of it (from the
  * nominal boundary (k - 1) / n) is appended to row, then the part right of the last cut. Cells
- * beyond 50 are dropped. When a cut fails, the cells this call appended are removed again and the
+ * beyond 50 are dropped. When a cut fails, or two cuts (or the last cut and the quad's right side)
+ * lie less than half a nominal cell apart, the cells this call appended are removed again and the
  * answer is 1. n = 1 appends the quad whole; n < 1 or n > 50 (no row could hold the cells) gives 1.
  */
 int32_t OcrRowTracker::SplitAtGaps(int32_t n, const Quad& quad, bool inverted)
@@ -185,15 +191,27 @@ int32_t OcrRowTracker::SplitAtGaps(int32_t n, const Quad& quad, bool inverted)
     const Point c0 = QuadCorner(quad, 0), c1 = QuadCorner(quad, 1);
     const Point c2 = QuadCorner(quad, 2), c3 = QuadCorner(quad, 3);
     int32_t appended = 0;
-    for (int32_t k = 1; k < n; ++k) {
-        const Quad window = QuadFromPoints(Blend(c1, k - 1, c0, n - k + 1, n), Blend(c1, k + 1, c0, n - k - 1, n),
-                                           Blend(c2, k + 1, c3, n - k - 1, n), Blend(c2, k - 1, c3, n - k + 1, n));
-        if (FindCut(window, inverted) != 0) {
+    // Cut positions in 1/64 of a nominal cell from the quad's left side. Neighbouring windows
+    // overlap by a cell, so a gap in the overlap can be taken by two boundaries; the cell between
+    // them holds no character and the count is wrong.
+    int32_t previous = 0;
+    for (int32_t k = 1; k <= n; ++k) {
+        bool failed = false;
+        int32_t at = 64 * n;
+        if (k < n) {
+            const Quad window = QuadFromPoints(Blend(c1, k - 1, c0, n - k + 1, n), Blend(c1, k + 1, c0, n - k - 1, n),
+                                               Blend(c2, k + 1, c3, n - k - 1, n), Blend(c2, k - 1, c3, n - k + 1, n));
+            failed = FindCut(window, inverted) != 0;
+            at = 64 * (k - 1) + 2 * cutStep;
+        }
+        failed = failed || at - previous < 32;
+        if (failed) {
             for (; appended > 0; --appended)
                 row.RemoveRange(row.count - 1, 1);
             return 1;
         }
-        if (row.Append(cell[0]) == 0)
+        previous = at;
+        if (k < n && row.Append(cell[0]) == 0)
             ++appended;
     }
     if (row.count < kMaxChars)

@@ -46,6 +46,7 @@ public:
     int32_t midGrey = 0;
     int32_t maxGrey = 0;
     int32_t minGrey = 0;
+    int32_t cutStep = 0;  // the last cut FindCut took, in 1/64 of its window (15..47)
     OcrScanLine scanLine;
 
 private:

@@ -70,6 +70,15 @@ bool DrawRow(TypefaceCache& faces, const DrawStyle& style, const std::vector<Fon
         boxes.push_back(box);
         x = box.right + size / 2 + 6;
     }
+    // An emboldened style is checked with strokes grown in proportion to the sample's size.
+    const int32_t grow = style.kind == DrawKind::Face && style.embolden > 0
+                             ? std::max(1, static_cast<int32_t>(std::lround(1.0 * style.embolden * size / style.size)))
+                             : 0;
+    if (grow > 0) {
+        Embolden(mask, grow);
+        for (labelgen::TextBox& b : boxes)
+            b = {b.left - grow, b.top - grow, b.right + grow, b.bottom + grow};
+    }
     // Only as wide as the row needs.
     labelgen::InkMask used(std::min(mask.width, x + pad), mask.height);
     for (int32_t y = 0; y < used.height; ++y)

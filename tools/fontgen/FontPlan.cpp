@@ -10,6 +10,7 @@ const char kOcrb[] = "/usr/share/fonts/opentype/ocr-b/OCRB.otf";
 const char kOcra[] = "/usr/share/fonts/truetype/ocr-a/OCRA.ttf";
 const char kMono[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const char kMonoBold[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+const char kSlabMono[] = "/usr/share/fonts/truetype/freefont/FreeMono.ttf";
 const char kGothic[] = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
 
 // The reference styles. The self-test renders at sizes none of these use.
@@ -23,6 +24,8 @@ const DrawStyle kMono24{"mono24", DrawKind::Face, kMono, 24, 0, 0, 0};
 const DrawStyle kMono40{"mono40", DrawKind::Face, kMono, 40, 0, 0, 0};
 const DrawStyle kMonoBold24{"monob24", DrawKind::Face, kMonoBold, 24, 0, 0, 0};
 const DrawStyle kMonoBold40{"monob40", DrawKind::Face, kMonoBold, 40, 0, 0, 0};
+const DrawStyle kSlab24Bold{"slab24b", DrawKind::Face, kSlabMono, 24, 1, 0, 0};
+const DrawStyle kSlab40Bold{"slab40b", DrawKind::Face, kSlabMono, 40, 2, 0, 0};
 const DrawStyle kDots5{"dot5x7", DrawKind::Dots, nullptr, 5, 0, 5, 2};
 const DrawStyle kDots5Fine{"dot5x7f", DrawKind::Dots, nullptr, 6, 0, 5, 3};
 const DrawStyle kDots7{"dot7x9", DrawKind::Dots, nullptr, 4, 0, 7, 2};
@@ -35,6 +38,9 @@ const DrawStyle kGothic48{"gothic48", DrawKind::Face, kGothic, 48, 0, 0, 0};
 
 const char kDigits[] = "0123456789";
 const char kCapitals[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// In slab serif mono the letter O and the digit 0 differ only in width, which sampling to the
+// glyph's box takes away: the slab font holds the digit alone.
+const char kSlabCapitals[] = "ABCDEFGHIJKLMNPQRSTUVWXYZ";
 const char kLower[] = "abcdefghijklmnopqrstuvwxyz";
 
 std::vector<FontPart> InStyles(const std::vector<const DrawStyle*>& styles, const std::vector<FontChar>& chars)
@@ -64,11 +70,13 @@ std::vector<FontFilePlan> DigitFonts(const std::string& prefix, const std::strin
     };
 }
 
-// The letter fonts of a list: digits with capitals in three files (OCR-B, DejaVu Sans Mono regular
-// and bold, dot print), lower case (with the digits and capitals a mixed row needs) in two more.
-// The sans mono file holds the small regular size labels print at beside the large one; only the
-// bold digits fit beside them (100 glyphs a file). Only fonts made from OCR-B alone carry the OCR-B
-// titles, whose look-alike rules were written for that typeface.
+// The letter fonts of a list: digits with capitals in four files (OCR-B, DejaVu Sans Mono regular
+// and bold, slab serif mono, dot print), lower case (with the digits and capitals a mixed row
+// needs) in OCR-B. The sans mono file holds the small regular size labels print at beside the
+// large one; only the bold digits fit beside them (100 glyphs a file). The slab serif file is for
+// typewriter-like print, whose serifs move the stems away from where sans references have them.
+// Only fonts made from OCR-B alone carry the OCR-B titles, whose look-alike rules were written for
+// that typeface.
 std::vector<FontFilePlan> AlphaFonts(const std::string& prefix, int32_t fit, int32_t mode)
 {
     const std::vector<FontChar> upper = Chars(std::string(kDigits) + kCapitals);
@@ -83,8 +91,9 @@ std::vector<FontFilePlan> AlphaFonts(const std::string& prefix, int32_t fit, int
          mode, InStyles({&kDots5, &kDots5Fine}, upper)},
         {prefix + "_ocrb_lower.txt", "OCR-B Lower Case with digits and capitals", "OCR-B at cap height 40", fit,
          mode, InStyles({&kOcrb40}, mixed)},
-        {prefix + "_mono_lower.txt", "Sans mono lower case with digits and capitals",
-         "DejaVu Sans Mono at cap height 40", fit, mode, InStyles({&kMono40}, mixed)},
+        {prefix + "_slab.txt", "Slab serif mono digits and capitals",
+         "FreeMono emboldened at cap height 40 without the letter O, capitals also at 24", fit, mode,
+         {{&kSlab40Bold, Chars(std::string(kDigits) + kSlabCapitals)}, {&kSlab24Bold, Chars(kSlabCapitals)}}},
     };
 }
 

@@ -585,3 +585,28 @@ TEST(DataFolder, FreshRowsReadThroughTheFourierFonts)
                 "the nearest other %d, over a look-alike %d\n",
                 rows, found, read, worstScore, worstNearest, worstLookAlike);
 }
+
+// The shape rules that settle R/P, C/G, I/1, 8/3 and B/8 on rows of the other fonts keep every
+// reference's own R, P, C, G, I, 1, 8, 3 and B, in every list.
+TEST(DataFolder, ShapeTwinRulesKeepTheReferencesOwnShapes)
+{
+    int32_t checked = 0;
+    for (const ListUse& use : kLists) {
+        std::vector<std::string> files;
+        std::unique_ptr<OcrMatrixPatternFont> font = LoadList(use, &files);
+        ASSERT_NE(font, nullptr) << use.list;
+        for (int32_t i = 0; i < font->GetFontCount(); ++i) {
+            const OcrMatrixPatternSet& set = font->references[i].set;
+            for (int32_t k = 0; k < set.count; ++k) {
+                const char c = set.glyphs[k].text[0];
+                if (std::strchr("PRCGI183B", c) == nullptr || c == '\0')
+                    continue;
+                OcrGlyphImage picture;
+                ASSERT_EQ(RenderGlyphPattern(picture, set.glyphs[k], false), 0);
+                EXPECT_EQ(ChooseShapeTwin(picture, c), c) << files[i] << " glyph " << k;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 150);
+}

@@ -86,14 +86,14 @@ TEST_F(ReadCase, VariableLengthRowReadsInBothPolarities)
         ASSERT_EQ(finder->DecodeRow(row, &formats, inverted ? 1 : 0, 0, nullptr), 0) << inverted;
         EXPECT_EQ(Text(), "2026815");
         EXPECT_EQ(finder->GetCount(), 7);
-        // Too long for a maximum of 6: the fallback reads the best stretch of 6 instead, the
-        // longest end first.
+        // Too long for a maximum of 6: the fallback's best stretch of 6 ("026815", the longest
+        // end first) is only a fragment, its first digit standing at the row's own spacing, so
+        // the row is refused.
         finder->settings.maximumLength = 6;
         finder->Reset(QuadFromCorners(Point{0, 0}, Point{699, 139}));
-        ASSERT_EQ(finder->DecodeRow(row, &formats, inverted ? 1 : 0, 0, nullptr), 0);
-        EXPECT_EQ(Text(), "026815");
-        EXPECT_EQ(finder->GetCount(), 6);
-        EXPECT_EQ(finder->firstReadIndex, 0);
+        EXPECT_EQ(finder->DecodeRow(row, &formats, inverted ? 1 : 0, 0, nullptr), 1);
+        EXPECT_EQ(finder->formatSet.start, 1);
+        EXPECT_EQ(finder->formatSet.charCount, 6);
         // Too short for a minimum of 8.
         finder->settings.maximumLength = 20;
         finder->settings.minimumLength = 8;

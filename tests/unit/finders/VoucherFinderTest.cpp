@@ -40,6 +40,28 @@ struct FinderCase : ::testing::Test {
     OcrFinderOutline outline{nullptr};
     OcrFinderDot dot;
     std::unique_ptr<OcrFinderVoucher> finder = std::make_unique<OcrFinderVoucher>(&font, &dot, &outline);
+
+    // The fallback reading of a row of six cells, one group, read "912345" with a maximum length
+    // of 5, so that the stretch read is cells 1 to 5.
+    int32_t RankStretchAfterFirst(const std::vector<Quad>& quads)
+    {
+        for (size_t i = 0; i < quads.size(); ++i)
+            finder->cells[i] = quads[i];
+        finder->count = 6;
+        auto& search = finder->separatorCheck.search;
+        search.Reset();
+        search.SetCharacters(quads.data(), 6);
+        if (search.AddGroup(6, 0, 0) != 0)
+            return -1;
+        OcrFormatSet formats;
+        font.Script("912345");
+        font.useFormats = false;
+        Velmora::Ocr::OcrCharRow work;
+        const int32_t answer = finder->RankAndCheck(work, &formats);
+        EXPECT_EQ(finder->formatSet.start, 1);
+        EXPECT_EQ(finder->formatSet.charCount, 5);
+        return answer;
+    }
 };
 
 TEST(VoucherCheckDigit, Mod11Table)
@@ -419,20 +441,46 @@ TEST_F(FinderCase, FallbackRefusesAStretchTheRowContinues)
             for (Point& c : quads[i].corner)
                 c = c + Point{x, 20 * 32};
         }
-        for (size_t i = 0; i < quads.size(); ++i)
-            finder->cells[i] = quads[i];
-        finder->count = 6;
-        auto& search = finder->separatorCheck.search;
-        search.Reset();
-        search.SetCharacters(quads.data(), 6);
-        ASSERT_EQ(search.AddGroup(6, 0, 0), 0);
-        OcrFormatSet formats;
-        font.Script("912345");
-        font.useFormats = false;
-        Velmora::Ocr::OcrCharRow work;
-        EXPECT_EQ(finder->RankAndCheck(work, &formats), r.expected) << r.gap;
-        EXPECT_EQ(finder->formatSet.start, 1) << r.gap;
-        EXPECT_EQ(finder->formatSet.charCount, 5) << r.gap;
+        SCOPED_TRACE(r.gap);
+        EXPECT_EQ(RankStretchAfterFirst(quads), r.expected);
+    }
+}
+
+// The fallback reading with variable length: a cell just before the read stretch that stands as
+// close as the stretch's own cells (a gap of 5 pixels) and is as tall is part of the row, also
+// when it is two touching characters traced as one box (whose centre lies too far off for the
+// pitch test of dot print), so the stretch is only a fragment and refused. One farther off than
+// the widest inner gap, or a low mark, is not.
+TEST_F(FinderCase, FallbackRefusesAFragmentOfTheRow)
+{
+    struct Row {
+        const char* name;
+        int32_t mode;    // 1 solid print, 2 dot print
+        int32_t gap;     // pixels between the cell before and the stretch
+        int32_t width;   // of the cell before
+        int32_t height;  // of the cell before (the stretch's are 30)
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {"a character at the row's spacing", 1, 5, 20, 30, 1},
+        {"two touching characters as one box", 1, 5, 45, 30, 1},
+        {"two touching characters in dot print", 2, 5, 45, 30, 1},
+        {"a character beyond the widest gap", 1, 6, 20, 30, 0},
+        {"a low mark", 1, 5, 20, 12, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        finder->settings.variableLength = 1;
+        finder->settings.mode = r.mode;
+        finder->settings.minimumLength = 5;
+        finder->settings.maximumLength = 5;
+        finder->Reset(QuadFromCorners(Point{0, 0}, Point{399, 99}));
+        // Five boxes 20 pixels wide at a pitch of 25 from x = 100, one box before them.
+        std::vector<Quad> quads;
+        quads.push_back(QuadToFixed(QuadFromCorners(Point{100 - r.gap - r.width, 50 - r.height}, Point{100 - r.gap, 50})));
+        for (int32_t i = 0; i < 5; ++i)
+            quads.push_back(QuadToFixed(QuadFromCorners(Point{100 + 25 * i, 20}, Point{120 + 25 * i, 50})));
+        EXPECT_EQ(RankStretchAfterFirst(quads), r.expected);
     }
 }
 

@@ -41,6 +41,14 @@ SplitScene Rings(const std::vector<double>& lefts)
     return s;
 }
 
+// The scene's row tracked: true when the tracker succeeds, splits a box and holds count cells.
+bool SplitsInto(OcrRowTracker& tracker, const SplitScene& s, bool inverted, int32_t count)
+{
+    auto image = s.scene.Render(200, 64);
+    OcrCharRow input = s.Row();
+    return tracker.Track(input, inverted, nullptr, nullptr) == 0 && tracker.splitDone && tracker.row.count == count;
+}
+
 double LeftOf(const Quad& q) { return QuadCorner(q, 0).x / 32.0; }
 double RightOf(const Quad& q) { return QuadCorner(q, 1).x / 32.0; }
 
@@ -220,4 +228,45 @@ TEST(RowTrackerTest, WithAFontNothingIsSplit)
     EXPECT_FALSE(tracker.splitDone);
     ASSERT_EQ(tracker.row.count, 5);
     EXPECT_EQ(QuadCorner(tracker.row.chars[2], 1), QuadCorner(input.chars[2], 1));
+}
+
+// Two characters joined by a bar along their foot (touching serifs): every cut crosses a stroke,
+// the one through the gap the fewest. Light print scores below zero, where dividing by the
+// strokes crossed would favour the cuts through the characters.
+TEST(RowTrackerTest, CharactersJoinedAtTheFootAreCutAtTheirGapInBothPolarities)
+{
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "light print" : "dark print");
+        SplitScene s = Rings({20, 40, 60, 80, 100, 120});
+        s.scene.Bar(60, kTop + kHeight - 3, 96, kTop + kHeight);
+        s.boxes = {{20, 36}, {40, 56}, {60, 96}, {100, 116}, {120, 136}};
+        if (inverted)
+            s.scene.Invert();
+        OcrRowTracker tracker;
+        ASSERT_TRUE(SplitsInto(tracker, s, inverted, 6));
+        EXPECT_GE(RightOf(tracker.row.chars[2]), 75.5);
+        EXPECT_LE(RightOf(tracker.row.chars[2]), 80);
+    }
+}
+
+// Narrow characters at a small gap give a short pitch, so two wide touching characters measure
+// 2.6 pitches. Their gap lies in the middle of the box, where the windows of both boundaries of a
+// three-cell split reach; taken twice, it would leave a sliver cell between them. Wherever the gap
+// falls, the box is cut once.
+TEST(RowTrackerTest, OneGapIsNeverCutTwice)
+{
+    for (const double shift : {-1.0, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.0}) {
+        SCOPED_TRACE(shift);
+        const double gap = 101.5 + shift;
+        SplitScene s = Rings({20, 39, 58, 131, 150});
+        s.scene.Ring(77, kTop, gap - 77, kHeight);
+        s.scene.Ring(gap + 1, kTop, 126 - gap, kHeight);
+        s.boxes = {{20, 36}, {39, 55}, {58, 74}, {77, 127}, {131, 147}, {150, 166}};
+        OcrRowTracker tracker;
+        ASSERT_TRUE(SplitsInto(tracker, s, false, 7));
+        EXPECT_DOUBLE_EQ(LeftOf(tracker.row.chars[3]), 77);
+        EXPECT_GE(RightOf(tracker.row.chars[3]), gap - 1.5);
+        EXPECT_LE(RightOf(tracker.row.chars[3]), gap + 1.5);
+        EXPECT_DOUBLE_EQ(RightOf(tracker.row.chars[4]), 127);
+    }
 }
