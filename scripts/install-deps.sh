@@ -6,7 +6,8 @@ set -euo pipefail
 native=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev
         librapidxml-dev libzxing-dev zxing-cpp-tools libzint-dev libtiff-dev libtiff-tools
         libfreetype-dev valgrind python3 llvm-14 libtesseract-dev tesseract-ocr-eng
-        fonts-ocr-b fonts-ocr-a fonts-dejavu-core fonts-ipaexfont-gothic fonts-liberation fonts-freefont-ttf)
+        fonts-ocr-b fonts-ocr-a fonts-dejavu-core fonts-ipaexfont-gothic fonts-liberation fonts-freefont-ttf
+        fonts-go fonts-courier-prime)
 windows=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32:i386)
 
 want=("${native[@]}")

@@ -10,7 +10,8 @@ const char kOcrb[] = "/usr/share/fonts/opentype/ocr-b/OCRB.otf";
 const char kOcra[] = "/usr/share/fonts/truetype/ocr-a/OCRA.ttf";
 const char kMono[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const char kMonoBold[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
-const char kSlabMono[] = "/usr/share/fonts/truetype/freefont/FreeMono.ttf";
+const char kSlabMono[] = "/usr/share/fonts/fonts-go/Go-Mono-Bold.ttf";
+const char kSlabCourier[] = "/usr/share/fonts/opentype/courier-prime/Courier Prime Bold.otf";
 const char kGothic[] = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
 
 // The reference styles. The self-test renders at sizes none of these use.
@@ -24,8 +25,9 @@ const DrawStyle kMono24{"mono24", DrawKind::Face, kMono, 24, 0, 0, 0};
 const DrawStyle kMono40{"mono40", DrawKind::Face, kMono, 40, 0, 0, 0};
 const DrawStyle kMonoBold24{"monob24", DrawKind::Face, kMonoBold, 24, 0, 0, 0};
 const DrawStyle kMonoBold40{"monob40", DrawKind::Face, kMonoBold, 40, 0, 0, 0};
-const DrawStyle kSlab24Bold{"slab24b", DrawKind::Face, kSlabMono, 24, 1, 0, 0};
-const DrawStyle kSlab40Bold{"slab40b", DrawKind::Face, kSlabMono, 40, 2, 0, 0};
+const DrawStyle kSlab24Bold{"slab24b", DrawKind::Face, kSlabMono, 24, 0, 0, 0};
+const DrawStyle kSlab40Bold{"slab40b", DrawKind::Face, kSlabMono, 40, 0, 0, 0};
+const DrawStyle kSlabCourier40Bold{"slabc40b", DrawKind::Face, kSlabCourier, 40, 0, 0, 0};
 const DrawStyle kDots5{"dot5x7", DrawKind::Dots, nullptr, 5, 0, 5, 2};
 const DrawStyle kDots5Fine{"dot5x7f", DrawKind::Dots, nullptr, 6, 0, 5, 3};
 const DrawStyle kDots7{"dot7x9", DrawKind::Dots, nullptr, 4, 0, 7, 2};
@@ -92,8 +94,11 @@ std::vector<FontFilePlan> AlphaFonts(const std::string& prefix, int32_t fit, int
         {prefix + "_ocrb_lower.txt", "OCR-B Lower Case with digits and capitals", "OCR-B at cap height 40", fit,
          mode, InStyles({&kOcrb40}, mixed)},
         {prefix + "_slab.txt", "Slab serif mono digits and capitals",
-         "FreeMono emboldened at cap height 40 without the letter O, capitals also at 24", fit, mode,
-         {{&kSlab40Bold, Chars(std::string(kDigits) + kSlabCapitals)}, {&kSlab24Bold, Chars(kSlabCapitals)}}},
+         "Go Mono Bold at cap heights 40 and 24 (capitals), Courier Prime Bold at 40, without the letter O", fit,
+         mode,
+         {{&kSlab40Bold, Chars(std::string(kDigits) + kSlabCapitals)},
+          {&kSlab24Bold, Chars(kSlabCapitals)},
+          {&kSlabCourier40Bold, Chars(std::string(kDigits) + kSlabCapitals)}}},
     };
 }
 
