@@ -213,6 +213,8 @@ int32_t OcrMatrixPatternSet::RankCandidates(OcrCandidateTable& table, OcrMatrixP
     const ShortEntryList* excluded = nullptr;
     if (input.mask != nullptr)
         excluded = backward != 0 ? input.mask->GetExcludedBackward(j) : input.mask->GetExcluded(j);
+    if (excluded != nullptr && excluded->count <= 0)
+        excluded = nullptr;  // an empty list excludes nothing
     int32_t scores[kMaxGlyphs];
     uint8_t indexes[kMaxGlyphs];
     for (int32_t c = 0; c < m; ++c) {
