@@ -1,6 +1,6 @@
 #include "chars/ShortEntryList.h"
 
-#include <cstring>
+#include <cstddef>
 
 namespace Velmora::Ocr {
 
