@@ -73,6 +73,9 @@ public:
     void SetPlainDecode();
     // The engine's medicine finder, which the date reading probes gaps with.
     void SetMedicineFinder(OcrFinderMedicine* medicine) { finder.medicineFinder = medicine; }
+    // The engine's second scan line, lent to the finder's decimal-point search (without one it
+    // finds no period).
+    void SetScanLine(OcrScanLine* scan) { finder.periodFinder.scanLine = scan; }
 
     // The built-in formats: any 8, 6, 4, 5, 7 or 3 characters, and 2 when withTwo is set.
     void LoadDefaultExpirationFormats(bool withTwo);

@@ -72,7 +72,7 @@ Quad GetSearchQuad(const OcrSearchAreas& areas, int32_t width, int32_t height, i
 
 /*
  * OcrMulti: takes the process-wide objects built before it, and lends its second scan line to
- * the voucher finder's row segmentation.
+ * the voucher finder's row segmentation and to the expiration finder's decimal-point search.
  */
 OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrDecoderGeneric* genericIn,
                    OcrDecoderExpiration* expirationIn, OcrDecoderVoucher* voucherIn)
@@ -88,6 +88,7 @@ OcrMulti::OcrMulti(Menu::OcrMultiMenu* menuIn, OcrLineFinder* lineFinderIn, OcrD
     FilteredImage::Init(image, nullptr, 0, 0, 0);
     if (expiration != nullptr) {
         expiration->SetMedicineFinder(&medicineFinder);
+        expiration->SetScanLine(&secondScan);
     }
     if (voucherIn != nullptr) {
         voucherIn->finder.segmentScan = &secondScan;
@@ -177,7 +178,9 @@ int32_t OcrMulti::LoadListFiles(bool custom, const char* folder)
     } else if (kind == kKindGeneric) {
         lists[0] = digits ? "generic_digit_ocr_files.txt" : "generic_alpha_ocr_files.txt";
         lists[1] = "generic_fourier_ocr_files.txt";
-    } else if (kind == kKindMrz) {
+    } else if (kind == kKindMrz || (kind == kKindVoucher && menu->voucher.batchEnabled && menu->voucher.batchPreset == 6)) {
+        // The voucher kind's zone preset reads zones too: the voucher lists hold no filler '<',
+        // which they read as 'K' (a value both weigh alike in every check digit).
         lists[0] = "mrzpassport_ocr_files.txt";
     } else {
         lists[0] = digits ? "voucher_digit_ocr_files.txt" : "voucher_alpha_ocr_files.txt";
@@ -300,6 +303,7 @@ int32_t OcrMulti::DecodeImage(const uint8_t* pixels, int32_t width, int32_t heig
     if (!Runnable()) {
         return 1;
     }
+    firstRowRead = false;
     result.header.StartTimer();
     Menu::OcrImageSetting& setting = menu->image;
     setting.pixels = pixels;
@@ -335,7 +339,13 @@ int32_t OcrMulti::DecodeImage(const uint8_t* pixels, int32_t width, int32_t heig
     result.answerDecoder = current;
     result.ClearAnswer();
     result.answerXml = menu->common.enableOutputError;
-    (void)ComposeAnswer(result, *current);
+    // A read of several rows is judged by its first row: the reader's last search past the
+    // label's last row leaves the decoder at a failed attempt.
+    if (r == 0 && firstRowRead) {
+        (void)ComposeAnswer(result, firstRowOk, firstRowLevel);
+    } else {
+        (void)ComposeAnswer(result, *current);
+    }
     return r;
 }
 
@@ -437,6 +447,7 @@ OcrFormatSet* OcrMulti::GetKindFormatSet() const
 int32_t OcrMulti::RunKindDecode(int32_t width, int32_t height)
 {
     EmptyResult();
+    firstRowRead = false;
     if (!Runnable()) {
         return 1;
     }
@@ -448,6 +459,9 @@ int32_t OcrMulti::RunKindDecode(int32_t width, int32_t height)
     const bool hasB = areas.count >= 2;
     const Quad regionB = hasB ? GetSearchQuad(areas, width, height, areas.count - 1) : regionA;
     if (current->UsesLineFinder()) {
+        if (lineFinder != nullptr) {
+            lineFinder->detector.filterTraceProfiles = current->GetLineFinderOption() ? 1 : 0;
+        }
         current->SetDecodeRegion(regionA, image);
         if (lineFinder == nullptr || lineFinder->Run(regionA, nullptr) != 0) {
             return 1;
@@ -493,6 +507,10 @@ int32_t OcrMulti::RunKindDecode(int32_t width, int32_t height)
     if (!ReadsSeveralRows()) {
         return 0;
     }
+    firstRowRead = true;
+    firstRowOk = current->IsOk();
+    firstRowLevel = 0;
+    current->GetStatus(firstRowLevel);
     if (current != voucher || ReadFurtherRows(*formats) != 0) {
         return 1;
     }

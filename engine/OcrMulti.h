@@ -84,6 +84,11 @@ private:
 
     int32_t marginX = 0;
     int32_t marginY = 0;
+    // How far the first row's read came: the rows reader's searches for further rows run the
+    // same decoder again, and the last of them (the one past the label's last row) always fails.
+    bool firstRowRead = false;
+    bool firstRowOk = false;
+    int32_t firstRowLevel = 0;
 };
 
 }  // namespace Velmora::Ocr

@@ -304,15 +304,24 @@ int32_t AppendProcessElement(char* answer, int32_t size, const char* id, const c
  */
 int32_t ComposeAnswer(OcrResultText& result, const OcrDecoder& decoder)
 {
+    int32_t level = 0;
+    decoder.GetStatus(level);
+    return ComposeAnswer(result, decoder.IsOk(), level);
+}
+
+/*
+ * ComposeAnswer (result, ok, level): the Result block with the status given: Status OK when ok,
+ * Find OK above level 1, Match OK above level 3.
+ */
+int32_t ComposeAnswer(OcrResultText& result, bool ok, int32_t level)
+{
     if (!result.answerXml) {
         return 0;
     }
     char* a = result.answer;
     constexpr int32_t size = OcrResultText::kAnswerSize;
-    int32_t level = 0;
-    decoder.GetStatus(level);
     if (AppendText(a, size, "<Result>") != 0 || AppendCrLf(a, size) != 0 ||
-        WriteXmlElement(a, size, "Status", decoder.IsOk() ? "OK" : "NG") != 0 || AppendCrLf(a, size) != 0 ||
+        WriteXmlElement(a, size, "Status", ok ? "OK" : "NG") != 0 || AppendCrLf(a, size) != 0 ||
         WriteXmlElement(a, size, "Code", "OCR") != 0 || AppendCrLf(a, size) != 0 ||
         AppendText(a, size, "<Data>") != 0 || AppendEscaped(a, size, result.text, result.length) != 0 ||
         AppendText(a, size, "</Data>") != 0 || AppendCrLf(a, size) != 0 ||

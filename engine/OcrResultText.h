@@ -83,6 +83,8 @@ public:
 
 // Composes the Result block of the last read into result.answer (the rows text as its data).
 int32_t ComposeAnswer(OcrResultText& result, const OcrDecoder& decoder);
+// The same with the read's status given: OK or NG, and how far it came (the decoder's level).
+int32_t ComposeAnswer(OcrResultText& result, bool ok, int32_t level);
 int32_t AppendProcessElement(char* answer, int32_t size, const char* id, const char* value);
 int32_t AppendCrLf(char* answer, int32_t size);
 

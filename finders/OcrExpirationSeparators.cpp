@@ -215,7 +215,7 @@ int32_t SearchSeparatorGlyph(OcrExpirationSeparators& context, OcrFont* font,
             kind = kSeparatorCharMark;
             return 0;
         }
-        if (pass == 0 && FindSlashSeparators(context, n, quads) == 0) {
+        if (pass == 0 && FindSlashSeparators(context, n, quads, font, request) == 0) {
             kind = kSeparatorSlash;
             return 0;
         }
@@ -253,18 +253,30 @@ int32_t CheckDateCharSeparators(OcrExpirationSeparators& context, int32_t n, con
  * characters, the gaps of the rest are searched for that kind, and with a separator left the
  * groups are built (their status). 1 when the kind is off or no slash was read. A mark at either
  * end separates nothing: taking it out would only cut a digit off the date (a '7' reads much like
- * a slash to the separator set, which holds no digits).
+ * a slash to the separator set, which holds no digits). With a font, a box read as '/' counts only
+ * when the separator set reads it better than the font's other sets do: the separator set holds
+ * no digits, so a digit's best mark may pass the mark threshold (dot-print digits read as '/' at
+ * 70 to 75 %, a printed slash at 85 % and more).
  */
-int32_t FindSlashSeparators(OcrExpirationSeparators& context, int32_t n, const Quad* quads)
+int32_t FindSlashSeparators(OcrExpirationSeparators& context, int32_t n, const Quad* quads, OcrFont* font,
+                            const OcrFontRequest* request)
 {
     OcrSeparatorSearch& search = context.search;
     if (search.found.enables[kSeparatorSlash] == 0)
         return 1;
     StartSearch(search, n, quads);
-    const OcrExpirationSeparatorState& state = context.separatorState;
-    for (int32_t i = 1; i + 1 < search.charCount && search.found.count < 2; ++i)
-        if (state.Matches(i, '/'))
+    OcrExpirationSeparatorState& state = context.separatorState;
+    bool compared = false;
+    for (int32_t i = 1; i + 1 < search.charCount && search.found.count < 2; ++i) {
+        if (!state.Matches(i, '/'))
+            continue;
+        if (font != nullptr && !compared) {
+            state.SaveOthers(*font, request);
+            compared = true;
+        }
+        if (state.ReadsAsMark(i))
             search.AddSeparatorChar(i, kSeparatorSlash, 1, 1);
+    }
     if (search.found.count < 1)
         return 1;
     search.RemoveSeparatorChars();
@@ -400,7 +412,10 @@ int32_t SearchGroupPattern(OcrExpirationSeparators& context, int32_t yearForm, b
 /*
  * MonthWidth: min(2, length of the month group). With noDay a longer group is cut after its
  * second character only when 100 x d01 < 120 x d12 (centre distances of its first three
- * characters, which begin at groupStart), otherwise 0 (the build fails).
+ * characters, which begin at groupStart), otherwise 0 (the build fails). Nor is it cut when d12
+ * is within a quarter of the step across the first found separator: the characters after the
+ * cut are a day behind a separator whose mark went unseen, and the date read without them would
+ * be a wrong one.
  */
 int32_t MonthWidth(const OcrSeparatorSearch& search, int32_t monthGroup, int32_t groupStart, bool noDay)
 {
@@ -415,6 +430,13 @@ int32_t MonthWidth(const OcrSeparatorSearch& search, int32_t monthGroup, int32_t
         const int64_t d12 = VectorLength(c2 - c1);
         if (!(100 * d01 < 120 * d12))
             return 0;
+        const int32_t p = search.found.count > 0 ? search.found.position[0] : 0;
+        if (p > 0 && p < search.charCount) {
+            const int64_t across =
+                VectorLength(QuadCentre(search.characters[p]) - QuadCentre(search.characters[p - 1]));
+            if (5 * d12 >= 4 * across && 4 * d12 <= 5 * across)
+                return 0;
+        }
     }
     return length < 2 ? length : 2;
 }

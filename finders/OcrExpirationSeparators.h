@@ -57,7 +57,8 @@ int32_t SearchSeparatorGlyph(OcrExpirationSeparators& context, OcrFont* font,
                              const OcrFontRequest* request, int32_t n, const Quad* quads,
                              int32_t& kind);
 int32_t CheckDateCharSeparators(OcrExpirationSeparators& context, int32_t n, const Quad* quads);
-int32_t FindSlashSeparators(OcrExpirationSeparators& context, int32_t n, const Quad* quads);
+int32_t FindSlashSeparators(OcrExpirationSeparators& context, int32_t n, const Quad* quads,
+                            OcrFont* font = nullptr, const OcrFontRequest* request = nullptr);
 int32_t CheckUnseparatedDate(OcrExpirationSeparators& context, int32_t yearForm, bool reverse);
 int32_t SetExpectedGroups(OcrExpirationSeparators& context, int32_t yearForm, bool reverse);
 int32_t SearchGroupPattern(OcrExpirationSeparators& context, int32_t yearForm, bool reverse, bool noDay,

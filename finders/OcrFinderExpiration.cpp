@@ -191,9 +191,9 @@ int32_t OcrFinderExpiration::CheckDotPrintDate()
 }
 
 /*
- * OcrFinderExpiration::FindDate: in dot-print mode the dot finder's row, refined as dot print,
- * trimmed to a year run or rebuilt around its periods; then (or otherwise) the outline finder's
- * rows, as found and as the row tracker replaces them. 0 when one of them reads as a date.
+ * OcrFinderExpiration::FindDate: in dot-print mode the dot finder's row (FindDotRow); then (or
+ * otherwise) the outline finder's rows. A date the dot path read is read again by the outline
+ * path along the same scan line, whose date, when it reads one, holds. 0 when a date was read.
  */
 int32_t OcrFinderExpiration::FindDate(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats,
                                       const OcrTimeLimit* limit)
@@ -206,30 +206,73 @@ int32_t OcrFinderExpiration::FindDate(const OcrScanLine& scan, uint8_t forward, 
         const Point e = {scan.end.x * 32, scan.end.y * 32};
         if (CrossesTriedRow(s, e))
             return 1;
-        dotFinder->UseFormatCharCount(1);
-        dotFinder->SetExtraCount(8);
-        dotFinder->SetGridRangeOption(1);
-        dotFinder->EnablePositive(enablePositive);
-        dotFinder->EnableNegative(enableNegative);
-        if (font != nullptr)
-            font->SetUseFormat(1);
-        if (RunFinderTimed(*dotFinder, scan, forward, formats, limit) == 0) {
-            CopyFinderCharsToRow(*dotFinder, workRow);
-            const uint8_t polarity = dotFinder->IsInverted() ? 1 : 0;
-            if (dotFinder->RefineRow(nullptr, limit, workRow, polarity) != 0)
-                return 1;
-            RememberRow(workRow);
-            if (DecodeRow(workRow, formats, polarity, 0, 1, limit) == 0)
+        const int32_t dot = FindDotRow(scan, forward, formats, limit);
+        if (dot == 2)
+            return 1;
+        if (dot == 0) {
+            // The dot path reads without the holes of its characters; a solid row the dot finder
+            // found reads 3 for 8 or 5 for 6 there. The outline path (with the holes) reads the
+            // same scan line, and its date holds when it finds one; pieces of dots seldom read as
+            // a date.
+            const DateRecord dotDate = dateRecord;
+            Quad dotQuads[kMaxResult];
+            const int32_t dotCount = resultCount;
+            for (int32_t i = 0; i < kMaxResult; ++i)
+                dotQuads[i] = result[i];
+            if (FindOutlineRow(scan, forward, formats, limit, 1) == 0)
                 return 0;
-            if (settings->enableForward && !settings->enableBackward &&
-                TrimToYearRun(dateLayout, workRow) == 0 && DecodeRow(workRow, formats, polarity, 0, 0, limit) == 0)
-                return 0;
-            if (settings->enableFontDotPrint && RowCells::Verify(periodFinder, workRow, polarity != 0) == 0 &&
-                DecodeRow(workRow, formats, polarity, 0, 0, limit) == 0)
-                return 0;
+            dateRecord.CopyFrom(dotDate);
+            resultCount = dotCount;
+            for (int32_t i = 0; i < kMaxResult; ++i)
+                result[i] = dotQuads[i];
+            return 0;
         }
     }
 
+    return FindOutlineRow(scan, forward, formats, limit, dotMode ? 1 : 2);
+}
+
+/*
+ * OcrFinderExpiration::FindDotRow: the dot finder's row, refined as dot print, read as a date,
+ * then trimmed to a year run or rebuilt around its periods and read again. 0 when a date was
+ * read; 2 when the refinement failed (the scan line is given up); 1 otherwise.
+ */
+int32_t OcrFinderExpiration::FindDotRow(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats,
+                                        const OcrTimeLimit* limit)
+{
+    dotFinder->UseFormatCharCount(1);
+    dotFinder->SetExtraCount(8);
+    dotFinder->SetGridRangeOption(1);
+    dotFinder->EnablePositive(enablePositive);
+    dotFinder->EnableNegative(enableNegative);
+    if (font != nullptr)
+        font->SetUseFormat(1);
+    if (RunFinderTimed(*dotFinder, scan, forward, formats, limit) != 0)
+        return 1;
+    CopyFinderCharsToRow(*dotFinder, workRow);
+    const uint8_t polarity = dotFinder->IsInverted() ? 1 : 0;
+    if (dotFinder->RefineRow(nullptr, limit, workRow, polarity) != 0)
+        return 2;
+    RememberRow(workRow);
+    if (DecodeRow(workRow, formats, polarity, 0, 1, limit) == 0)
+        return 0;
+    if (settings->enableForward && !settings->enableBackward && TrimToYearRun(dateLayout, workRow) == 0 &&
+        DecodeRow(workRow, formats, polarity, 0, 0, limit) == 0)
+        return 0;
+    if (settings->enableFontDotPrint && RowCells::Verify(periodFinder, workRow, polarity != 0) == 0 &&
+        DecodeRow(workRow, formats, polarity, 0, 0, limit) == 0)
+        return 0;
+    return 1;
+}
+
+/*
+ * OcrFinderExpiration::FindOutlineRow: the outline finder's rows along the scan line, as found
+ * and as the row tracker replaces them, over the given number of attempts. 0 when one reads as
+ * a date.
+ */
+int32_t OcrFinderExpiration::FindOutlineRow(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats,
+                                            const OcrTimeLimit* limit, int32_t attempts)
+{
     OcrFinderOutline& outline = *outlineFinder;
     outline.options.traceHoles = 0;
     outline.options.checkRowGeometry = 1;
@@ -251,7 +294,6 @@ int32_t OcrFinderExpiration::FindDate(const OcrScanLine& scan, uint8_t forward, 
     outline.EnablePositive(enablePositive);
     outline.EnableNegative(enableNegative);
 
-    const int32_t attempts = dotMode ? 1 : 2;
     for (int32_t attempt = 0; attempt < attempts; ++attempt) {
         if (Expired(limit))
             return 1;

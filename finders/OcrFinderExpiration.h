@@ -78,6 +78,9 @@ public:
     void ApplySeparatorSwitches();
     int32_t CheckDotPrintDate();
     int32_t FindDate(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats, const OcrTimeLimit* limit);
+    int32_t FindDotRow(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats, const OcrTimeLimit* limit);
+    int32_t FindOutlineRow(const OcrScanLine& scan, uint8_t forward, OcrFormatSet* formats,
+                           const OcrTimeLimit* limit, int32_t attempts);
     void RememberRow(const Quad& first, const Quad& last);
     void RememberRow(const OcrCharRow& row);
     bool CrossesTriedRow(Point s, Point e) const;
@@ -107,6 +110,8 @@ public:
                           const OcrFontRequest& request);
     int32_t ParseGroups(uint8_t& flag, const OcrMatchResult& result, int32_t n, bool three);
     int32_t CheckDayGap() const;
+    int32_t CheckStepEvenness() const;
+    bool TerseFormLeavesCharacters() const;
     bool IsTrailingExtra() const;
     int32_t FillDateRecord(DateRecord& record, int32_t yearKind, int32_t separatorKind, bool three);
 
@@ -150,6 +155,8 @@ public:
 private:
     OcrGroupLayout SearchGroupLayout() const;
     bool layoutRefused_ = false;
+    bool unevenSteps_ = false;
+    int32_t readingYearKind_ = 0;
 };
 
 // Row and quad helpers of the date reading.

@@ -120,7 +120,9 @@ int32_t OcrFinderExpiration::DecodeDate(OcrCharRow& row, OcrFormatSet* formats, 
  * OcrFinderExpiration::DecodeDatePasses: in dot-print mode first through the row's periods, then
  * the separator passes of modes 0, 3, 2 (in dot-print mode the layout pass first) and 1, finally in
  * dot-print mode once more through its periods. 0 when a reading was accepted and stored in the
- * date record, 1 otherwise.
+ * date record, 1 otherwise. A period-first reading that fails leaves the separator passes to run:
+ * its cells are fitted for dot print and cut solid digits in two, so skipping the passes refused
+ * every solid period date met in dot-print mode (the menu default).
  */
 int32_t OcrFinderExpiration::DecodeDatePasses(OcrCharRow& row, OcrFormatSet* formats, uint8_t polarity,
                                               uint8_t useMask, uint8_t periodsFirst, const OcrTimeLimit* limit)
@@ -163,8 +165,6 @@ int32_t OcrFinderExpiration::DecodeDatePasses(OcrCharRow& row, OcrFormatSet* for
     for (const int32_t mode : kModes) {
         if (Expired(limit))
             return 1;
-        if (periodAttempt)
-            continue;
         if (row.count > kMaxResult)
             return 1;
         resultCount = row.CopyQuads(result);

@@ -80,7 +80,10 @@ int32_t OcrFinderExpiration::TryYearKinds(OcrFormatSet* formats, uint8_t polarit
  * OcrFinderExpiration::ReadWithYearKind: the layout check for the year kind, then the grouped
  * characters read with the font (a second pass without the last character in reading order when
  * one-digit months and days are allowed). 0 when a reading was accepted and stored in the date
- * record; the record is left as it was on every refusal.
+ * record; the record is left as it was on every refusal. Rows of the outline finder (use mask)
+ * have their holes traced for the mask in dot-print mode too: their characters are solid
+ * outlines either way, and without the holes solid print met in dot-print mode (the menu
+ * default) read 8 for 3 and 6 for 5.
  */
 int32_t OcrFinderExpiration::ReadWithYearKind(OcrFormatSet* formats, uint8_t c, uint8_t polarity, uint8_t useMask,
                                               int32_t yearKind, OcrPeriod* periods, const OcrTimeLimit* limit)
@@ -89,6 +92,7 @@ int32_t OcrFinderExpiration::ReadWithYearKind(OcrFormatSet* formats, uint8_t c, 
         return 1;
     Menu::OcrExpirationSetting& s = *settings;
     s.allowShortYearWithoutDay = c != 0 && yearKind == 1;
+    readingYearKind_ = yearKind;
     separators.inputOrder = s.inputFormat;
     const bool backwardOnly = !s.enableForward && s.enableBackward;
     if (CheckExpirationLayout(separators, yearKind, backwardOnly, c != 0) != 0)
@@ -119,7 +123,7 @@ int32_t OcrFinderExpiration::ReadWithYearKind(OcrFormatSet* formats, uint8_t c, 
             if (Expired(limit))
                 return 1;
             result[resultCount] = search.groups.quads[f + j];
-            if (useMask != 0 && !dotMode) {
+            if (useMask != 0) {
                 if (outlineFinder == nullptr ||
                     outlineFinder->FindAgain(charRecord, result[resultCount], polarity, limit) == 1)
                     return 1;
@@ -153,7 +157,9 @@ int32_t OcrFinderExpiration::ReadWithYearKind(OcrFormatSet* formats, uint8_t c, 
  * OcrFinderExpiration::RecognizeDate: the font's reading of the result quads at threshold level
  * 0 without formats; weak or non-digit characters end the text (WithDate off) or refuse it
  * (WithDate on, except a last one, which is dropped); then the split into three and into two
- * groups. 0 when one parses as a date; stop is set when a failure asks for no shorter pass.
+ * groups. 0 when one parses as a date; stop is set when a failure asks for no shorter pass, and
+ * when the three-group split's steps are no date's (neither two groups nor a shorter pass of
+ * those boxes are tried).
  */
 int32_t OcrFinderExpiration::RecognizeDate(uint8_t& stop, uint8_t& threeGroups, OcrFormatSet* formats,
                                            const OcrFontRequest& request)
@@ -201,8 +207,14 @@ int32_t OcrFinderExpiration::RecognizeDate(uint8_t& stop, uint8_t& threeGroups, 
     uint8_t flags[2] = {0, 0};
     for (int32_t k = 0; k < 2; ++k) {
         threeGroups = k == 0 ? 1 : 0;
+        unevenSteps_ = false;
         if (ParseGroups(flags[k], R, n, k == 0) == 0)
             return 0;
+        // Boxes whose steps are no date's are not read as a shorter date either.
+        if (unevenSteps_) {
+            stop = 1;
+            return 1;
+        }
     }
     stop = flags[0] != 0 || flags[1] != 0 ? 1 : 0;
     return 1;
@@ -241,6 +253,18 @@ int32_t OcrFinderExpiration::ParseGroups(uint8_t& flag, const OcrMatchResult& R,
             resultCount = keptCount;
             return 1;
         }
+    }
+    // A two-digit year with a one-digit month or day is a terse form: it is read only from a row
+    // that holds nothing else (pieces of dot print read as "36-6" or "69.4.1" with characters
+    // left over).
+    if (TerseFormLeavesCharacters()) {
+        resultCount = keptCount;
+        return 1;
+    }
+    if (CheckStepEvenness() != 0) {
+        unevenSteps_ = true;
+        resultCount = keptCount;
+        return 1;
     }
     const OcrSeparatorSearch& search = separators.search;
     if (search.found.count > 0 && search.found.kind[0] == kSeparatorSpace) {
@@ -294,6 +318,65 @@ int32_t OcrFinderExpiration::CheckDayGap() const
     const int64_t m = MaxNorm(QuadCentre(groups.quads[firstOfMonth]) - QuadCentre(groups.quads[lastOfYear]));
     const int64_t d = MaxNorm(QuadCentre(groups.quads[day]) - QuadCentre(groups.quads[lastOfMonth]));
     return 100 * d < 70 * m ? 1 : 0;
+}
+
+/*
+ * OcrFinderExpiration::TerseFormLeavesCharacters: whether the split, read with a two-digit year
+ * and holding a one-character field, leaves groups or characters of the separator search unread.
+ */
+bool OcrFinderExpiration::TerseFormLeavesCharacters() const
+{
+    if (readingYearKind_ != 1)
+        return false;
+    bool oneCharacterField = false;
+    for (int32_t g = 0; g < groups.groupCount && g < OcrCharGroups::kMaxGroups; ++g)
+        oneCharacterField = oneCharacterField || groups.TextLength(g) == 1;
+    const OcrSeparatorSearch& search = separators.search;
+    return oneCharacterField && (search.groupCount != groups.groupCount || groups.quadCount != search.charCount);
+}
+
+/*
+ * OcrFinderExpiration::CheckStepEvenness: a printed date keeps one pitch inside its fields and
+ * one step across its separators; 1 when the steps (max-norm) across the separators differ by
+ * more than a quarter of the smaller, or those inside the fields by more than a half, measured
+ * between the boxes' left sides, their centres and their right sides alike (a narrow glyph such
+ * as a '1' may keep to one side of its cell): the boxes are pieces of characters, not a date.
+ * Each test needs two steps of its kind.
+ */
+int32_t OcrFinderExpiration::CheckStepEvenness() const
+{
+    const int32_t total = groups.quadCount < OcrCharGroups::kMaxQuads ? groups.quadCount : OcrCharGroups::kMaxQuads;
+    const int32_t groupsHeld = groups.groupCount < OcrCharGroups::kMaxGroups ? groups.groupCount : OcrCharGroups::kMaxGroups;
+    const auto point = [](const Quad& q, int32_t side) {
+        const Point a = QuadCorner(q, side == 2 ? 1 : 0);
+        const Point b = QuadCorner(q, side == 2 ? 2 : 3);
+        return side == 1 ? QuadCentre(q) : Point{a.x / 2 + b.x / 2, a.y / 2 + b.y / 2};
+    };
+    bool acrossEven = false;
+    bool insideEven = false;
+    for (int32_t side = 0; side < 3; ++side) {
+        int64_t inside[2] = {0, 0};  // smallest, largest
+        int64_t across[2] = {0, 0};
+        int32_t insideCount = 0;
+        int32_t acrossCount = 0;
+        int32_t g = 0;
+        for (int32_t i = 0; i + 1 < total; ++i) {
+            while (g < groupsHeld && groups.quadEnds[g] <= i)
+                ++g;
+            const bool crosses = g < groupsHeld && groups.quadEnds[g] == i + 1;
+            const int64_t step = MaxNorm(point(groups.quads[i + 1], side) - point(groups.quads[i], side));
+            int64_t* range = crosses ? across : inside;
+            int32_t& count = crosses ? acrossCount : insideCount;
+            if (count == 0 || step < range[0])
+                range[0] = step;
+            if (count == 0 || step > range[1])
+                range[1] = step;
+            ++count;
+        }
+        acrossEven = acrossEven || acrossCount < 2 || 4 * across[1] <= 5 * across[0];
+        insideEven = insideEven || insideCount < 2 || 2 * inside[1] <= 3 * inside[0];
+    }
+    return acrossEven && insideEven ? 0 : 1;
 }
 
 /*

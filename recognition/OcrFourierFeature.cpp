@@ -121,8 +121,9 @@ int32_t OcrFourierFeature::ExtractRow()
 
 /*
  * ComputeChar (record, index, readAsFound): the shape vector, hole count and hole offsets of
- * character i of the store into the record. The contours are turned by the row angle (whole
- * degrees, truncated toward zero) and by 180 degrees more unless read as found; each hole's
+ * character i of the store into the record. The contours are turned back by the row angle (whole
+ * degrees, truncated toward zero), so a tilted row is described level as the references were
+ * made, and by 180 degrees more unless read as found; each hole's
  * offset from the outline's centroid is turned alike and divided by the outline's size. Returns 1
  * when the outline or a hole has more than 700 samples or collapses to a point; the remaining
  * holes are then not done.
@@ -133,7 +134,10 @@ int32_t OcrFourierFeature::ComputeChar(OcrFourierChar& record, int32_t index, ui
     store->GetCharInfo(info, index);
     if (info.outline == nullptr)
         return 1;
-    const int32_t turn = rowAngle / 32 + (readAsFound ? 0 : 180);
+    // A positive row angle is a row falling to the right, turned clockwise on the screen, as a
+    // positive contour rotation turns its codes: turning by the angle itself would double the
+    // tilt.
+    const int32_t turn = -(rowAngle / 32) + (readAsFound ? 0 : 180);
     contour.CopyFrom(*info.outline);
     contour.rotation += turn;
     if (SampleContour(contour, *samples) == 1 || descriptor->Compute(*samples) == 1 ||

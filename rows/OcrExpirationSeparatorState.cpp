@@ -39,6 +39,51 @@ OcrExpirationSeparatorState::OcrExpirationSeparatorState()
  */
 int32_t OcrExpirationSeparatorState::Save(OcrFont& font, const OcrFontRequest* request)
 {
+    otherResult.Clear();
+    const int32_t status = ReadWithSets(font, request, true);
+    if (status == 1 && font.GetFontCount() > kMaxCharSets)
+        return 1;
+    const OcrMatchResult* f = font.GetForwardResult();
+    const OcrMatchResult* b = font.GetBackwardResult();
+    if (f != nullptr)
+        forwardResult = *f;
+    else
+        forwardResult.Clear();
+    if (b != nullptr)
+        backwardResult = *b;
+    else
+        backwardResult.Clear();
+    scoreScale = font.GetScoreScale();
+    return status;
+}
+
+/*
+ * SaveOthers: decodes the request's row as Save does with every character set but the separator
+ * set and keeps its forward reading, against which a mark's score is compared
+ * (`ReadsAsMark`). Answers the decode's status (1, nothing kept, when the font holds no other
+ * set or more sets than a reading can restore).
+ */
+int32_t OcrExpirationSeparatorState::SaveOthers(OcrFont& font, const OcrFontRequest* request)
+{
+    otherResult.Clear();
+    const int32_t sets = font.GetFontCount();
+    if (sets < 2 || sets > kMaxCharSets)
+        return 1;
+    const int32_t status = ReadWithSets(font, request, false);
+    const OcrMatchResult* f = font.GetForwardResult();
+    if (status == 0 && f != nullptr)
+        otherResult = *f;
+    return status;
+}
+
+/*
+ * ReadWithSets: one decode with the separator set alone (separatorOnly) or with every other set,
+ * no format, both directions, threshold level 0; every font setting is restored. 1 without
+ * decoding when the font holds more sets than can be restored.
+ */
+int32_t OcrExpirationSeparatorState::ReadWithSets(OcrFont& font, const OcrFontRequest* request,
+                                                  bool separatorOnly) const
+{
     const int32_t sets = font.GetFontCount();
     if (sets > kMaxCharSets)
         return 1;
@@ -55,9 +100,8 @@ int32_t OcrExpirationSeparatorState::Save(OcrFont& font, const OcrFontRequest* r
     bool enabled[kMaxCharSets] = {};
     for (int32_t i = 0; i < sets; ++i) {
         enabled[i] = font.IsFontEnabled(i);
-        font.SetFontEnabled(i, 0);
+        font.SetFontEnabled(i, separatorOnly == (i == separatorSetIndex) ? 1 : 0);
     }
-    font.SetFontEnabled(separatorSetIndex, 1);
 
     const int32_t status = font.Decode(nullptr, request);
 
@@ -67,19 +111,24 @@ int32_t OcrExpirationSeparatorState::Save(OcrFont& font, const OcrFontRequest* r
     font.SetThresholdLevel(level);
     for (int32_t i = 0; i < sets; ++i)
         font.SetFontEnabled(i, enabled[i] ? 1 : 0);
-
-    const OcrMatchResult* f = font.GetForwardResult();
-    const OcrMatchResult* b = font.GetBackwardResult();
-    if (f != nullptr)
-        forwardResult = *f;
-    else
-        forwardResult.Clear();
-    if (b != nullptr)
-        backwardResult = *b;
-    else
-        backwardResult.Clear();
-    scoreScale = font.GetScoreScale();
     return status;
+}
+
+/*
+ * ReadsAsMark: whether box i (found order) reads in the separator set's forward reading at
+ * least nearly as well as in the other sets' reading that SaveOthers kept: not more than 8 % of
+ * the score scale lower. A printed slash in dot print reads a little better as a dot-print '7'
+ * than as the separator set's solid slash, a digit far better (by 11 % and more) as itself. True
+ * when no other reading was kept or it does not reach box i.
+ */
+bool OcrExpirationSeparatorState::ReadsAsMark(int32_t i) const
+{
+    const int32_t n = otherResult.count < OcrMatchResult::kMaxChars ? otherResult.count : OcrMatchResult::kMaxChars;
+    const int32_t m = forwardResult.count < OcrMatchResult::kMaxChars ? forwardResult.count : OcrMatchResult::kMaxChars;
+    if (i < 0 || i >= n || i >= m)
+        return true;
+    const int64_t tolerance = static_cast<int64_t>(0.08 * scoreScale);
+    return int64_t{forwardResult.charScores[i]} + tolerance >= otherResult.charScores[i];
 }
 
 /*

@@ -26,13 +26,19 @@ public:
     OcrExpirationSeparatorState();
 
     int32_t Save(OcrFont& font, const OcrFontRequest* request);
+    int32_t SaveOthers(OcrFont& font, const OcrFontRequest* request);
     bool Matches(int32_t i, char c) const;
+    bool ReadsAsMark(int32_t i) const;
 
     OcrMatchResult forwardResult;
     OcrMatchResult backwardResult;
+    OcrMatchResult otherResult;  // the other character sets' forward reading (SaveOthers)
     double scoreScale = 0.0;
     int32_t separatorSetIndex = 0;
     uint8_t backwardPass = 0;
+
+private:
+    int32_t ReadWithSets(OcrFont& font, const OcrFontRequest* request, bool separatorOnly) const;
 };
 
 }  // namespace Velmora::Ocr

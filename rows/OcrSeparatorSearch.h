@@ -73,6 +73,8 @@ public:
 
 private:
     void InsertCharacter(int32_t at, const Quad& box);
+    int32_t Blank(int32_t i) const;
+    int32_t WidestMarkBlank() const;
 };
 
 // Q with corners 2 and 3 moved 30 % of its height further down (an underscore's region).

@@ -196,8 +196,9 @@ int32_t OcrStripScanner::CopyPoints(int32_t n, Point* out, int32_t polarity) con
  * every step. A step holds ink when its darkest sample is darker than the stored darkest level,
  * or (without resetting the misses) close to the side's darkest so far and well below the stored
  * lightest level; mirrored for polarity 1. A side ends at the confirm count of consecutive steps
- * without ink, its end being the first of them. 0 when the two sides together took between
- * minSpan and maxSpan pixels; 1 when not, or when a profile leaves the image.
+ * without ink, its end being the first of them. 0 when the two sides together took at least
+ * minSpan pixels and the two ends lie at most maxSpan pixels apart (a side that never ended
+ * counting all its steps); 1 when not, or when a profile leaves the image.
  */
 int32_t OcrStripScanner::EdgeSearch(Point centre, Point walk, Point cross, int32_t polarity, int32_t minSpan,
                                     int32_t maxSpan, int32_t confirm, EdgeEnds& ends)
@@ -210,10 +211,13 @@ int32_t OcrStripScanner::EdgeSearch(Point centre, Point walk, Point cross, int32
     const int32_t d0 = lastDark, l0 = lastLight;
     const int32_t h = Max32((l0 - d0) / 2, 20);
     int32_t steps = 0;
+    int32_t extentSteps = 0;  // steps between the two ends, without those that confirm an end
     for (const int32_t s : {1, -1}) {
         const Point step = s > 0 ? unit : Point{} - unit;
         Point p = PixelsToFixed(centre);
         Point firstMiss = p;
+        int32_t firstMissStep = 0;
+        int32_t sideSteps = 0;
         int32_t misses = 0;
         int32_t runDark = 0, runLight = 0;
         for (int32_t i = 0; i < maxSpan; i += 2) {
@@ -244,34 +248,46 @@ int32_t OcrStripScanner::EdgeSearch(Point centre, Point walk, Point cross, int32
                 misses = 0;
             bool ended = false;
             if (!ink) {
-                if (misses == 0)
+                if (misses == 0) {
                     firstMiss = p;
+                    firstMissStep = sideSteps;
+                }
                 ++misses;
                 ended = misses >= confirm;
             }
             p = p + step;
             ++steps;
+            ++sideSteps;
             if (ended)
                 break;
         }
+        const bool sideEnded = misses >= confirm;
+        extentSteps += sideEnded ? firstMissStep : sideSteps;
         (s > 0 ? ends.second : ends.first) = FixedToPixels(firstMiss);
-        (s > 0 ? ends.secondEnded : ends.firstEnded) = misses >= confirm;
+        (s > 0 ? ends.secondEnded : ends.firstEnded) = sideEnded;
     }
-    return (minSpan <= 2 * steps && 2 * steps <= maxSpan) ? 0 : 1;
+    // The maximum bounds the extent found; the steps that only confirm an end lie beyond it and
+    // would make a character wider than its height less 8 pixels (4 with one miss) unmeasurable.
+    return (minSpan <= 2 * steps && 2 * extentSteps <= maxSpan) ? 0 : 1;
 }
 
 /*
- * UpdateThreshold: the box threshold from the 64-bin histogram of the box: the bin past the first
- * peak from the dark end (the scan ends at the second consecutive drop), two bins lighter, as a
- * grey value; 65 when no histogram can be built; averaged with a held threshold.
+ * UpdateThreshold: the box threshold from the 64-bin histogram of the box: the first peak from
+ * the ink's end (dark for polarity 0, light for 1; the scan ends at the second consecutive drop),
+ * two bins toward the ground, as a grey value at that bin's far edge; 65 when no histogram can be
+ * built; averaged with a held threshold. Light print scans from the light end: from the dark end
+ * its first peak is the ground, and a threshold just above the ground takes every noisy step
+ * beside the characters for ink.
  */
-void OcrStripScanner::UpdateThreshold(const Quad& box)
+void OcrStripScanner::UpdateThreshold(const Quad& box, int32_t polarity)
 {
     int32_t t = 65;
     if (histogram.Build(box) == 0) {
         const int32_t bins = Min32(histogram.binCount, 64);
-        int32_t peak = 0, best = -1, drops = 0;
-        for (int32_t k = 0; k < bins; ++k) {
+        const bool light = polarity != 0;
+        int32_t peak = light ? bins - 1 : 0, best = -1, drops = 0;
+        for (int32_t n = 0; n < bins; ++n) {
+            const int32_t k = light ? bins - 1 - n : n;
             if (histogram.bins[k] >= best) {
                 best = histogram.bins[k];
                 peak = k;
@@ -280,8 +296,9 @@ void OcrStripScanner::UpdateThreshold(const Quad& box)
                 break;
             }
         }
-        const int32_t k = Min32(peak + 2, 63);
-        t = (histogram.upper - histogram.lower) * (k + 1) / 64 + histogram.lower;
+        const int32_t range = histogram.upper - histogram.lower;
+        t = light ? range * Max32(peak - 2, 0) / 64 + histogram.lower
+                  : range * (Min32(peak + 2, 63) + 1) / 64 + histogram.lower;
     }
     threshold = threshold != 0 ? (t + threshold) / 2 : t;
 }
@@ -464,6 +481,10 @@ int32_t OcrStripScanner::MeasureBox(Quad& box, Point centre, Point cross, Point 
         int32_t area = 0;
         if (QuadArea(rect, area) != 0 || area <= 0)
             return 1;
+        // A first box twice as long along the row as across it is no character: ground taken
+        // for ink beside the seed, which would hide the characters it covers from the walk.
+        if (MaxNorm(f.second - f.first) >= 2 * MaxNorm(e.second - e.first))
+            return 1;
     }
     box = rect;
     measuredLine1 = line1;
@@ -546,7 +567,7 @@ bool OcrStripScanner::IsConsistent(const Quad& previous, const Quad& next) const
 int32_t OcrStripScanner::FindNextBox(const Quad& current, Quad& next, uint8_t forward, int32_t polarity,
                                      bool firstStep, int32_t fitOption)
 {
-    UpdateThreshold(current);
+    UpdateThreshold(current, polarity);
     const bool ahead = forward != 0;
     int32_t h = MaxNorm(ahead ? QuadCorner(current, 3) - QuadCorner(current, 0)
                               : QuadCorner(current, 2) - QuadCorner(current, 1)) / 32;

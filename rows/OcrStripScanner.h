@@ -117,7 +117,7 @@ private:
     int32_t EdgeSearch(Point centre, Point walk, Point cross, int32_t polarity, int32_t minSpan, int32_t maxSpan,
                        int32_t confirm, EdgeEnds& ends);
     int32_t ConfirmCount() const { return singleMiss != 0 ? 1 : 2; }
-    void UpdateThreshold(const Quad& box);
+    void UpdateThreshold(const Quad& box, int32_t polarity);
     int32_t AdjustToLines(Point& side1, Point& side2);
     void RecordLines(int32_t index1, int32_t index2);
     int32_t WalkAngle() const;

@@ -164,7 +164,10 @@ int32_t OcrSeparatorSearch::SearchWholeRow(OcrSeparatorRecognizer& recogniser)
 /*
  * TrimToSeparatorRun: cuts the characters down to the run, bounded by gaps wider than the first
  * and the second gap factor allow, that holds the found marks; the found positions move with it.
- * 1 with nothing changed when the wide gaps cannot be measured (more than 50 characters).
+ * A wide gap no wider than one and a half times the widest blank across a found mark is a
+ * separator gap whose mark went unseen (blur, a faint stroke) and does not bound the run: cut
+ * there, a date lost its last field and read as a shorter one. 1 with nothing changed when the
+ * wide gaps cannot be measured (more than 50 characters).
  */
 int32_t OcrSeparatorSearch::TrimToSeparatorRun()
 {
@@ -174,15 +177,19 @@ int32_t OcrSeparatorSearch::TrimToSeparatorRun()
     if (FindWideGaps(characters, charCount, wideGaps, gapFactors[0]) != 0 ||
         FindWideGaps(characters, charCount, second, gapFactors[1]) != 0)
         return 1;
+    const int32_t markBlank = WidestMarkBlank();
+    const auto bounds = [this, markBlank](int32_t w) {
+        return markBlank <= 0 || 2 * int64_t{Blank(w)} > 3 * int64_t{markBlank};
+    };
     const int32_t first = found.position[0];
     const int32_t last = found.position[found.count - 1];
     int32_t start = 0;
     for (int32_t w = 0; w < wideGaps.count; ++w)
-        if (wideGaps.positions[w] <= first - 2)
+        if (wideGaps.positions[w] <= first - 2 && bounds(wideGaps.positions[w]))
             start = wideGaps.positions[w] + 1;
     int32_t end = charCount - 1;
     for (int32_t w = 0; w < second.count; ++w) {
-        if (second.positions[w] >= last + 1) {
+        if (second.positions[w] >= last + 1 && bounds(second.positions[w])) {
             end = second.positions[w];
             break;
         }
@@ -194,6 +201,36 @@ int32_t OcrSeparatorSearch::TrimToSeparatorRun()
     for (int32_t s = 0; s < found.count; ++s)
         found.position[s] -= start;
     return 0;
+}
+
+/*
+ * Blank: the max-norm length of the blank between character i's right side and character
+ * i + 1's left side along their tops (0 outside the characters).
+ */
+int32_t OcrSeparatorSearch::Blank(int32_t i) const
+{
+    if (i < 0 || i + 1 >= charCount || i + 1 >= kMaxChars)
+        return 0;
+    return MaxNorm(QuadCorner(characters[i + 1], 0) - QuadCorner(characters[i], 1));
+}
+
+/*
+ * WidestMarkBlank: the widest blank between the characters either side of a found mark (a mark
+ * position names the mark's own box); 0 when no mark has a character on both sides.
+ */
+int32_t OcrSeparatorSearch::WidestMarkBlank() const
+{
+    int32_t widest = 0;
+    const int32_t n = found.count < OcrSeparatorList::kCapacity ? found.count : OcrSeparatorList::kCapacity;
+    for (int32_t s = 0; s < n; ++s) {
+        const int32_t p = found.position[s];
+        if (p < 1 || p + 1 >= charCount || p + 1 >= kMaxChars)
+            continue;
+        const int32_t b = MaxNorm(QuadCorner(characters[p + 1], 0) - QuadCorner(characters[p - 1], 1));
+        if (b > widest)
+            widest = b;
+    }
+    return widest;
 }
 
 /*

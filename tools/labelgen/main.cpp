@@ -3,8 +3,8 @@
 //   labelgen <folder> <set> [seed]
 //
 // Sets: "clean" (every kind in typefaces the fonts were not made from, no blur, noise or tilt),
-// "varied" (the same kinds with blur, noise, tilt, uneven light and both polarities), "sample"
-// (one dot-print expiration label). Writes <folder>/<name>.bmp for each label and
+// "inverted" (the clean labels in light print on dark paper), "varied" (the same kinds with blur,
+// noise, tilt, uneven light and both polarities, My Number and MRZ dark on light only), "sample" (one dot-print expiration label). Writes <folder>/<name>.bmp for each label and
 // <folder>/labels.tsv: name, kind, width, height, rows joined by '|', then key=value fields.
 // The same set and seed give the same files byte for byte.
 #include <cstdint>
@@ -214,8 +214,10 @@ void AddExpirations(std::vector<Label>& out, Random& r, const std::vector<std::s
     }
 }
 
+// documentsDarkOnly: My Number cards and travel documents are printed dark on light, and their
+// readers search dark print only; the varied set keeps them so in both of its passes.
 void AddOthers(std::vector<Label>& out, Random& r, const std::vector<std::string>& faces,
-               const std::vector<std::string>& mrzFaces, const Effects& fx) {
+               const std::vector<std::string>& mrzFaces, const Effects& fx, bool documentsDarkOnly = false) {
     const std::string digits = "0123456789";
     const std::string alnum = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
     for (int32_t i = 0; i < 4; ++i) {
@@ -254,6 +256,7 @@ void AddOthers(std::vector<Label>& out, Random& r, const std::vector<std::string
         l.rows = {m.substr(0, 4) + "  " + m.substr(4, 4) + "  " + m.substr(8, 4)};
         l.print = {faces[size_t(i) % faces.size()], 26, 0};
         l.effects = fx;
+        l.effects.inverted = fx.inverted && !documentsDarkOnly;
         l.fields = "number=" + m;
         out.push_back(l);
     }
@@ -266,6 +269,7 @@ void AddOthers(std::vector<Label>& out, Random& r, const std::vector<std::string
         l.rows = MakeMrz(r, type, sexes[type - 1]);
         l.print = {mrzFaces[size_t(type) % mrzFaces.size()], 20, 0};
         l.effects = fx;
+        l.effects.inverted = fx.inverted && !documentsDarkOnly;
         l.fields = "type=TD" + std::to_string(type) + ";sex=" + std::string(1, sexes[type - 1]);
         out.push_back(l);
     }
@@ -284,9 +288,12 @@ std::vector<Label> MakeSet(const std::string& set, uint64_t seed) {
         l.print = {"dots5", 35, 0};
         l.fields = DateFields(d);
         labels.push_back(l);
-    } else if (set == "clean") {
-        AddExpirations(labels, r, held, Effects{}, false);
-        AddOthers(labels, r, held, mrzHeld, Effects{});
+    } else if (set == "clean" || set == "inverted") {
+        // The inverted set draws the clean set's labels (same seed, same texts) in the other polarity.
+        Effects fx;
+        fx.inverted = set == "inverted";
+        AddExpirations(labels, r, held, fx, false);
+        AddOthers(labels, r, held, mrzHeld, fx);
     } else if (set == "varied") {
         for (int32_t pass = 0; pass < 2; ++pass) {
             Effects fx;
@@ -296,7 +303,7 @@ std::vector<Label> MakeSet(const std::string& set, uint64_t seed) {
             fx.noise = 3.0 + 5.0 * r.Unit();
             fx.light = r.Between(0, 60);
             AddExpirations(labels, r, held, fx, true);
-            AddOthers(labels, r, held, mrzHeld, fx);
+            AddOthers(labels, r, held, mrzHeld, fx, true);
         }
         // Frames at the scanners' sizes, the label in the middle.
         for (const auto& [w, h] : {std::pair{838, 640}, std::pair{640, 480}}) {
@@ -308,7 +315,7 @@ std::vector<Label> MakeSet(const std::string& set, uint64_t seed) {
             }
         }
     } else {
-        std::fprintf(stderr, "labelgen: unknown set %s (clean, varied, sample)\n", set.c_str());
+        std::fprintf(stderr, "labelgen: unknown set %s (clean, inverted, varied, sample)\n", set.c_str());
         std::exit(2);
     }
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -325,7 +332,7 @@ std::vector<Label> MakeSet(const std::string& set, uint64_t seed) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: labelgen <folder> <clean|varied|sample> [seed]\n");
+        std::fprintf(stderr, "usage: labelgen <folder> <clean|inverted|varied|sample> [seed]\n");
         return 2;
     }
     const std::string folder = argv[1];

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/OcrFileList.h"
 #include "decoders/OcrDecoderFourier.h"
@@ -12,6 +13,7 @@
 #include "recognition/OcrMatrixPatternFont.h"
 #include "settings/OcrGenericSetting.h"
 #include "unit/decoders/ScriptedFont.h"
+#include "unit/finders/LearnedFourierFont.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/geometry/TestImage.h"
 #include "unit/recognition/MatrixFontBuilder.h"
@@ -322,6 +324,38 @@ TEST(FourierDecoder, ReadsTheTracedRowAndReportsHowFarItCame)
         rig.decoder.GetBottomLeft(p);
         EXPECT_EQ(p, (Point{0, 0}));
         EXPECT_EQ(rig.font.decodes, 0);
+    }
+}
+
+// A drawn read through the real outline finder and a real Fourier font learned from level print:
+// rows tilted either way are read, because the decoder hands the font the angle of the row it
+// traced and the outlines are described level; the answer's corners are those of the row.
+TEST(FourierDecoder, ReadsTiltedDrawnRowsThroughALearnedFont)
+{
+    auto font = vmrtest::LearnedFourierFont("2034718");
+    ASSERT_NE(font, nullptr);
+    const std::string text = "74102";
+    for (const double degrees : {-6.0, -3.0, 0.0, 3.0, 6.0}) {
+        SCOPED_TRACE(degrees);
+        OcrGenericSetting settings;  // variable length, both polarities and directions
+        auto finder = std::make_unique<OcrFinderOutline>(nullptr);
+        auto decoder = std::make_unique<OcrDecoderFourier>(font.get(), finder.get(), &settings);
+        vmrtest::Label label(460, 200, false);
+        const std::vector<Quad> drawn = label.Text(text, 60, 80, 4, degrees);
+        vmrtest::TestImage image(label.width, label.height, label.Pixel());
+        OcrScanLine scan;
+        ASSERT_EQ(RunDecoder(*decoder, image.image(), scan, {0, 0}, {459, 199}), 0);
+        EXPECT_EQ(Data(*decoder), text);
+        EXPECT_TRUE(decoder->IsOk());
+        Point tl, br;
+        decoder->GetTopLeft(tl);
+        decoder->GetBottomRight(br);
+        const Point first = FixedToPixels(QuadCorner(drawn.front(), 0));
+        const Point last = FixedToPixels(QuadCorner(drawn.back(), 2));
+        EXPECT_NEAR(tl.x, first.x, 2);
+        EXPECT_NEAR(tl.y, first.y, 2);
+        EXPECT_NEAR(br.x, last.x, 2);
+        EXPECT_NEAR(br.y, last.y, 2);
     }
 }
 

@@ -16,6 +16,7 @@
 
 using namespace Velmora::Ocr;
 using vmrtest::DateLine;
+using vmrtest::LabelChar;
 using vmrtest::ScriptedDateFont;
 
 namespace {
@@ -214,6 +215,36 @@ TEST(DateGroups, UnseparatedDates)
     EXPECT_EQ(CheckExpirationLayout(c.separators, 0, false, false), 0);
 }
 
+// A four-character month group of a year-month date is not cut when its third character stands
+// a separator's step off (within a quarter of the step across the found period): that is a day
+// behind a separator whose mark went unseen.
+TEST(DateGroups, MonthNotCutAtAnUnseenSeparator)
+{
+    struct Case {
+        int32_t step;  // from the month's second character to the next
+        int32_t width;
+    } const cases[] = {{20, 2}, {30, 0}, {24, 0}, {45, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.step);
+        Context c;
+        std::vector<Quad> q;
+        int32_t x = 10;
+        const int32_t steps[7] = {20, 20, 20, 30, 20, k.step, 20};  // year | month, the period after 4
+        q.push_back(QuadFromCorners({x * 32, 0}, {(x + 16) * 32, 24 * 32}));
+        for (const int32_t d : steps) {
+            x += d;
+            q.push_back(QuadFromCorners({x * 32, 0}, {(x + 16) * 32, 24 * 32}));
+        }
+        OcrSeparatorSearch& s = c.Search();
+        s.Reset();
+        s.SetCharacters(q.data(), static_cast<int32_t>(q.size()));
+        s.found.AddSeparator(OcrSeparatorRecognizer::InnerGapQuad(q[3], q[4]), 4, kSeparatorPeriod, 1, 0);
+        ASSERT_EQ(s.BuildGroups(s.charCount), 0);
+        EXPECT_EQ(MonthWidth(s, 1, 4, true), k.width);
+        EXPECT_EQ(MonthWidth(s, 1, 4, false), 2);
+    }
+}
+
 // The separator font reads date marks (kind 7) or slashes (kind 1), for rows of 6 to 20.
 TEST(DateGroups, SeparatorFontMarksAndSlashes)
 {
@@ -266,6 +297,63 @@ TEST(DateGroups, SeparatorFontMarksAndSlashes)
     Context c;
     DateLine line("2025Y12M31D");
     EXPECT_EQ(FindExpirationSeparators(c.separators, 2, &font, nullptr, nullptr, line.Count(), line.boxes.data()), 1);
+}
+
+// The separator set holds no digits, so a digit's best mark may pass the mark threshold: a box
+// read as '/' is a slash only when the font's other sets do not read it clearly better (dot-print
+// digits read as '/' at 70 to 75 %, a dot-print slash reads a little better as a '7').
+TEST(DateGroups, SlashesMustReadAboutAsWellAsTheDigits)
+{
+    ScriptedDateFont font;
+    font.withSeparatorSet = true;
+    struct Case {
+        const char* name;
+        int32_t digitAsSlash;  // the separator set's score of '/' for the digits 3 and 1 (0: no '/')
+        int32_t slashAsDigit;  // the other sets' score of the slash boxes
+        int32_t slashScore;    // the separator set's score of the slash boxes
+        std::vector<int32_t> groups;
+    } const cases[] = {
+        {"solid print", 0, 60000, 95000, {4, 2, 2}},
+        {"digits read as weak slashes", 74000, 60000, 95000, {4, 2, 2}},
+        {"a dot-print slash reads better as a 7", 74000, 90000, 86000, {4, 2, 2}},
+        {"no slash at all", 74000, 90000, 60000, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Context c;
+        DateLine line("2035/12/31");
+        for (LabelChar& l : line.label) {
+            if (l.separator == '/') {
+                l.score = k.slashAsDigit;
+                l.separatorScore = k.slashScore;
+            } else if (k.digitAsSlash > 0 && (l.code == '3' || l.code == '1')) {
+                l.separator = '/';
+                l.separatorScore = k.digitAsSlash;
+            }
+        }
+        font.label = line.label;
+        struct LineFinder : OcrFinder {
+            const std::vector<Quad>* boxes = nullptr;
+            int32_t GetCount() const override { return static_cast<int32_t>(boxes->size()); }
+            Quad GetCharQuad(int32_t i) const override { return (*boxes)[static_cast<size_t>(i)]; }
+        } finder;
+        finder.boxes = &line.boxes;
+        OcrFontRequest request;
+        request.finder = &finder;
+        int32_t kind = -5;
+        const int32_t r =
+            FindExpirationSeparators(c.separators, 2, &font, &request, &kind, line.Count(), line.boxes.data());
+        if (k.groups.empty()) {
+            EXPECT_EQ(r, 1);
+            continue;
+        }
+        ASSERT_EQ(r, 0);
+        EXPECT_EQ(kind, kSeparatorSlash);
+        EXPECT_EQ(std::vector<int32_t>(c.Search().groupLengths, c.Search().groupLengths + c.Search().groupCount),
+                  k.groups);
+        EXPECT_TRUE(font.IsFontEnabled(0));
+        EXPECT_TRUE(font.IsFontEnabled(1));
+    }
 }
 
 // The final space search (mode 1) records the space kind; an unknown mode fails.

@@ -288,3 +288,79 @@ TEST_F(Reading, ShorterSecondPass)
         EXPECT_EQ(font.decodeCalls, 1);
     }
 }
+
+// Boxes that are pieces of characters read as a date only by chance: the steps across the
+// separators must agree within a quarter, the steps inside the fields within a half.
+TEST_F(Reading, UnevenStepsAreNoDate)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int32_t moved;     // the second box moved left by this many pixels
+        bool narrowOnes;   // each '1' boxed over the right third of its cell only
+        bool read;
+        const char* date;
+    } const cases[] = {
+        {"even steps", "2025.12.31", 0, false, true, "2025-12-31"},
+        {"a wider second separator", "2025.12 31", 0, false, false, ""},
+        {"a narrower second separator", "2025 12.31", 0, false, false, ""},
+        {"a field's steps within a half", "2025.12.31", 2, false, true, "2025-12-31"},
+        {"a field's steps beyond a half", "2025.12.31", 6, false, false, ""},
+        {"narrow ones keep to their cells' right sides", "2025.11.21", 0, true, true, "2025-11-21"},
+        {"one separator step only", "2025.12", 0, false, true, "2025-12"},
+    };
+    SetYear(settings, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        finder.dateRecord.Clear();
+        DateLine line(k.text);
+        for (Point& c : line.boxes[1].corner)
+            c.x -= k.moved * 32;
+        line.label[1].box = line.boxes[1];
+        for (size_t i = 0; k.narrowOnes && i < line.boxes.size(); ++i) {
+            if (line.label[i].code != '1')
+                continue;
+            QuadCorner(line.boxes[i], 0).x += 11 * 32;
+            QuadCorner(line.boxes[i], 3).x += 11 * 32;
+            line.label[i].box = line.boxes[i];
+        }
+        Separate(line, kSeparatorPeriod);
+        if (k.read) {
+            ASSERT_EQ(Read(), 0);
+            EXPECT_EQ(Date(), k.date);
+        } else {
+            EXPECT_EQ(Read(), 1);
+            EXPECT_EQ(finder.dateRecord.filled, 0);
+        }
+    }
+}
+
+// A two-digit year with a one-digit field is read only from a row that holds nothing else; a
+// date of full fields is still read from a window of the row's groups.
+TEST_F(Reading, TerseFormsTakeTheWholeRow)
+{
+    struct Case {
+        const char* text;
+        const char* date;
+    } const cases[] = {
+        {"25.1.31", "2025-01-31"},
+        {"25.1.31.7", ""},
+        {"25.12.31.7", "2025-12-31"},
+    };
+    SetYear(settings, 1);
+    settings.year2Min = 0;
+    settings.year2Max = 99;
+    settings.enableSingleDigitMonthDate = true;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        finder.dateRecord.Clear();
+        Separate(DateLine(k.text), kSeparatorPeriod);
+        if (k.date[0] == '\0') {
+            EXPECT_EQ(Read(), 1);
+            EXPECT_EQ(finder.dateRecord.filled, 0);
+        } else {
+            ASSERT_EQ(Read(), 0);
+            EXPECT_EQ(Date(), k.date);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "finders/GenericOutlineSearch.h"
 #include "finders/OcrFinderOutline.h"
 #include "geometry/OcrScanLine.h"
 #include "platform/Clock.h"
@@ -13,6 +14,7 @@
 #include "recognition/OcrFontRequest.h"
 #include "recognition/OcrFourierFont.h"
 #include "recognition/OcrMatrixPatternFont.h"
+#include "unit/finders/LearnedFourierFont.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/geometry/TestImage.h"
 #include "unit/recognition/FourierTestRow.h"
@@ -521,37 +523,14 @@ TEST(OutlineFinder, TracedRowsReadThroughAFourierFont)
 {
     // Every digit but 5, 6 and 9 (which the outer shapes alone would not tell from 2 and each
     // other), each reached from the one before within the neighbour distance.
-    const std::string learned = "2034718";
-    auto finder = std::make_unique<OcrFinderOutline>(nullptr);
-    std::vector<OcrFourierChar> records;
-    {
-        Label label(420, 120, false);
-        label.Text(learned, 30, 40, 4, 0.0);
-        TestImage image(label.width, label.height, label.Pixel());
-        finder->Reset(QuadFromCorners({0, 0}, {419, 119}));
-        finder->UseFormatCharCount(0);
-        ASSERT_EQ(finder->Find(ScanAt(5, 414, 54), 1, nullptr, nullptr), 0);
-        ASSERT_EQ(finder->GetCount(), static_cast<int32_t>(learned.size()));
-        auto reader = std::make_unique<OcrFourierFont>();
-        reader->finder = finder.get();
-        ASSERT_EQ(reader->PrepareInput(), 0);
-        records.assign(reader->input.ownSet.records, reader->input.ownSet.records + reader->input.ownSet.count);
-    }
-    ASSERT_EQ(records.size(), learned.size());
-    std::vector<std::pair<std::string, const OcrFourierChar*>> chars;
-    for (size_t i = 0; i < records.size(); ++i)
-        chars.emplace_back(std::string(1, learned[i]), &records[i]);
-    const std::string fontText = FourierTest::FontText(chars);
-    auto font = std::make_unique<OcrFourierFont>();
-    ASSERT_EQ(font->LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
-    font->SetUseFormat(0);
+    auto font = vmrtest::LearnedFourierFont("2034718");
+    ASSERT_NE(font, nullptr);
 
     const std::string text = "74102";
     Label label(420, 140, false);
     label.Text(text, 90, 60, 4, 0.0);
     TestImage image(label.width, label.height, label.Pixel());
-    finder->Reset(QuadFromCorners({0, 0}, {419, 139}));
-    finder->UseFormatCharCount(0);
+    auto finder = NewFinder(label);
     ASSERT_EQ(finder->Find(ScanAt(5, 414, 74), 1, nullptr, nullptr), 0);
     ASSERT_EQ(finder->GetCount(), static_cast<int32_t>(text.size()));
     OcrFontRequest request;
@@ -559,6 +538,50 @@ TEST(OutlineFinder, TracedRowsReadThroughAFourierFont)
     InitFontRequest(request, 0, 3, 0, &rowAngle, finder.get(), nullptr, 0, nullptr);
     ASSERT_EQ(font->Decode(nullptr, &request), 0);
     EXPECT_EQ(std::string(font->GetChosenResult()->text), text);
+}
+
+// A tilted row is levelled before its outlines are described: read with the generic decoder's
+// request and the row angle measured from the traced row, every character of a row turned either
+// way matches the font learned from level print better than when the tilt is left in (turning
+// the outlines the way the row leans would double the tilt instead).
+TEST(OutlineFinder, TiltedRowsAreLevelledForTheFourierFont)
+{
+    auto font = vmrtest::LearnedFourierFont("2034718");
+    ASSERT_NE(font, nullptr);
+    const std::string text = "74102";
+    for (const double degrees : {6.0, -6.0, 3.0, -3.0}) {
+        SCOPED_TRACE(degrees);
+        Label label(460, 200, false);
+        const std::vector<Quad> drawn = label.Text(text, 60, 80, 4, degrees);
+        TestImage image(label.width, label.height, label.Pixel());
+        auto finder = NewFinder(label);
+        const Point first = FixedToPixels(QuadCentre(drawn.front()));
+        const Point last = FixedToPixels(QuadCentre(drawn.back()));
+        OcrScanLine scan;
+        ASSERT_EQ(scan.Sample({first.x - 25, first.y}, {last.x + 25, last.y}), 0);
+        ASSERT_EQ(finder->Find(scan, 1, nullptr, nullptr), 0);
+        ASSERT_EQ(finder->GetCount(), static_cast<int32_t>(text.size()));
+        // Positive for a row that falls to the right (turned clockwise on the screen).
+        const int32_t angle = GenericRowAngle(*finder);
+        EXPECT_NEAR(angle, degrees * 32.0, 32.0);
+
+        const auto readScores = [&](int32_t rowAngle, std::vector<int32_t>& scores) {
+            OcrFontRequest request;
+            InitFontRequest(request, 0, 0, 1, &rowAngle, finder.get(), nullptr, 0, nullptr);
+            scores.assign(text.size(), 0);
+            if (font->Decode(nullptr, &request) != 0)
+                return std::string();
+            const OcrMatchResult* r = font->GetChosenResult();
+            for (size_t i = 0; i < text.size(); ++i)
+                scores[i] = r->charScores[i];
+            return std::string(r->text);
+        };
+        std::vector<int32_t> levelled, tilted;
+        EXPECT_EQ(readScores(angle, levelled), text);
+        readScores(0, tilted);
+        for (size_t i = 0; i < text.size(); ++i)
+            EXPECT_GT(levelled[i], tilted[i]) << "character " << i;
+    }
 }
 
 // The final trim drops characters at the end of the row that break its pitch; without the row

@@ -22,6 +22,7 @@ struct LabelChar {
     char code;        // as the date font reads it
     char separator;   // as the separator set reads it
     int32_t score;    // of the date font's reading
+    int32_t separatorScore = 95000;  // of the separator set's reading
 };
 
 class ScriptedDateFont : public Velmora::Ocr::OcrFont {
@@ -52,7 +53,7 @@ public:
             for (const LabelChar& l : label)
                 if (PointInQuad(l.box, c)) {
                     code = separatorRead ? l.separator : l.code;
-                    score = separatorRead ? 95000 : l.score;
+                    score = separatorRead ? l.separatorScore : l.score;
                     break;
                 }
             read.text[read.count] = code;

@@ -108,4 +108,47 @@ TEST(LabelGenerator, DeterministicForASeed) {
     EXPECT_GT(count, 30);
 }
 
+// The inverted set is the clean set drawn in the other polarity: the same labels and texts, every
+// pixel of the picture the clean one's complement.
+TEST(LabelGenerator, InvertedSetIsTheCleanSetInTheOtherPolarity) {
+    for (const char* set : {"clean", "inverted"}) {
+        std::string cmd = std::string("mkdir -p ") + set + "_6 && \"" VMR_LABELGEN "\" " + set + "_6 " + set + " 6";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::istringstream clean(ReadAll("clean_6/labels.tsv"));
+    std::istringstream inverted(ReadAll("inverted_6/labels.tsv"));
+    std::string a, b;
+    int32_t count = 0;
+    while (std::getline(clean, a)) {
+        ASSERT_TRUE(static_cast<bool>(std::getline(inverted, b)));
+        std::vector<std::string> fa, fb;
+        for (auto [line, fields] : {std::pair{&a, &fa}, std::pair{&b, &fb}}) {
+            std::istringstream f(*line);
+            std::string field;
+            while (std::getline(f, field, '\t')) fields->push_back(field);
+        }
+        ASSERT_EQ(fa.size(), 6u) << a;
+        ASSERT_EQ(fb.size(), 6u) << b;
+        EXPECT_EQ(fb[0], "inverted" + fa[0].substr(5));
+        for (size_t i = 1; i < 5; ++i) EXPECT_EQ(fa[i], fb[i]) << fa[0];
+        const size_t at = fa[5].find("inverted=0");
+        ASSERT_NE(at, std::string::npos) << fa[5];
+        EXPECT_EQ(fb[5], fa[5].substr(0, at) + "inverted=1" + fa[5].substr(at + 10));
+        const std::string pa = ReadAll("clean_6/" + fa[0] + ".bmp");
+        const std::string pb = ReadAll("inverted_6/" + fb[0] + ".bmp");
+        const size_t width = size_t(std::stoi(fa[2]));
+        const size_t rowBytes = (width + 3) / 4 * 4;
+        ASSERT_EQ(pa.size(), pb.size()) << fa[0];
+        ASSERT_EQ(pa.size(), 1078 + rowBytes * size_t(std::stoi(fa[3]))) << fa[0];
+        int32_t wrong = 0;
+        for (size_t i = 1078; i < pa.size(); ++i) {
+            if ((i - 1078) % rowBytes < width && uint8_t(pb[i]) != 255 - uint8_t(pa[i])) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << fa[0];
+        ++count;
+    }
+    EXPECT_FALSE(static_cast<bool>(std::getline(inverted, b)));
+    EXPECT_GT(count, 30);
+}
+
 }  // namespace

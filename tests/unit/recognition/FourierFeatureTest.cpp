@@ -50,15 +50,15 @@ std::vector<float> VectorOf(const OcrFourierChar& r)
 
 }  // namespace
 
-// Each character as found and turned by 180 degrees more, both turned by the row angle in whole
-// degrees (truncated toward zero).
+// Each character as found and turned by 180 degrees more, both turned back by the row angle in
+// whole degrees (truncated toward zero), which levels a tilted row.
 TEST(FourierFeature, ExtractsTheRowAsFoundAndTurned)
 {
     struct Case {
         int32_t rowAngle;  // 1/32 degree
         int32_t degrees;
     };
-    for (const Case c : {Case{0, 0}, Case{320, 10}, Case{-40, -1}, Case{31, 0}, Case{-31, 0}, Case{-5760, -180}}) {
+    for (const Case c : {Case{0, 0}, Case{320, -10}, Case{-40, 1}, Case{31, 0}, Case{-31, 0}, Case{-5760, 180}}) {
         SCOPED_TRACE(c.rowAngle);
         auto w = std::make_unique<Work>();
         w->finder.Fill({{&kBar, nullptr}, {&kEll, nullptr}, {&kTee, nullptr}});
@@ -77,8 +77,8 @@ TEST(FourierFeature, ExtractsTheRowAsFoundAndTurned)
     }
 }
 
-// A hole: hole count 1 and its offset from the outline's centroid, turned like the contours and
-// divided by the outline's size.
+// A hole: hole count 1 and its offset from the outline's centroid, turned like the contours (back
+// by the row angle) and divided by the outline's size.
 TEST(FourierFeature, HolesAndTheirOffsets)
 {
     auto w = std::make_unique<Work>();
@@ -91,7 +91,7 @@ TEST(FourierFeature, HolesAndTheirOffsets)
 
     const OcrCharOutline& o = w->finder.outlines.outlines[0];
     auto outer = std::make_unique<OcrContour>(o.outer);
-    outer->rotation += 10;
+    outer->rotation -= 10;
     auto p = std::make_unique<ContourPolygon>();
     auto d = std::make_unique<OcrFourierDescriptor>();
     ASSERT_EQ(SampleContour(*outer, *p), 0);
@@ -99,7 +99,7 @@ TEST(FourierFeature, HolesAndTheirOffsets)
     Point c0, ck;
     outer->Centroid(c0);
     o.holes[0].Centroid(ck);
-    const PointF offset = RotatePointF(PointF{ck.x / 32.0f - c0.x / 32.0f, ck.y / 32.0f - c0.y / 32.0f}, 10.0);
+    const PointF offset = RotatePointF(PointF{ck.x / 32.0f - c0.x / 32.0f, ck.y / 32.0f - c0.y / 32.0f}, -10.0);
     EXPECT_EQ(r.holeOffsets[0][0], static_cast<float>(offset.x / d->size));
     EXPECT_EQ(r.holeOffsets[0][1], static_cast<float>(offset.y / d->size));
     EXPECT_NE(r.holeOffsets[0][0], 0.0f);

@@ -153,10 +153,14 @@ TEST(SeparatorSearch, HyphensAndUnderscoresOfTheFullSearch)
         {"hyphens in wide gaps", "dd-dd-dd", 0, 32, {2, 4}, {h, h}, {2, 2, 2}},
         {"underscores in wide gaps", "dd_dd_dd", 1, 32, {2, 4}, {u, u}, {2, 2, 2}},
         // One hyphen boxed and a wide empty gap: with the voucher finder's factor for a format
-        // with spaces the empty gap is a space, with 32 it bounds the hyphen's run.
+        // with spaces the empty gap is a space, and so it is with 32 while the gap is no wider
+        // than the one across the hyphen (a separator whose mark went unseen).
         {"hyphen and a space", "ddHdd dddd", 0, 96, {2, 4}, {h, sp}, {2, 2, 4}},
-        {"hyphen run cut at a wide gap", "ddHdd dddd", 0, 32, {2}, {h}, {2, 2}},
-        {"hyphen run after a wide gap", "dd ddHddHdd", 0, 32, {2, 4}, {h, h}, {2, 2, 2}},
+        {"hyphen and an unmarked separator gap", "ddHdd dddd", 0, 32, {2, 4}, {h, sp}, {2, 2, 4}},
+        {"unmarked separator gap before the hyphens", "dd ddHddHdd", 0, 32, {2, 4, 6}, {sp, h, h}, {2, 2, 2, 2}},
+        // A gap far wider than the one across a mark bounds the mark's run.
+        {"hyphen run cut at a wide gap", "ddHdd   dddd", 0, 32, {2}, {h}, {2, 2}},
+        {"hyphen run after a wide gap", "dd   ddHddHdd", 0, 32, {2, 4}, {h, h}, {2, 2, 2}},
         // Marks for half the characters or more become separators where they stand.
         {"hyphen boxes in place", "dHdHd", 0, 32, {1, 2}, {h, h}, {1, 1, 1}},
     };

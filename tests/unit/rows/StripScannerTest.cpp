@@ -172,6 +172,67 @@ TEST(StripScanner, LengthLimits)
     }
 }
 
+// Characters nearly as wide as they are tall are measured box by box: the steps that confirm a
+// box's end do not count against the widest box the walk takes (its height).
+TEST(StripScanner, WideCharactersAreMeasured)
+{
+    for (const int32_t width : {14, 20, 23}) {
+        SCOPED_TRACE(width);
+        StripScene scene = OneRow(8);
+        scene.rows[0].charWidth = width;
+        scene.rows[0].pitch = width + 6;
+        SceneImage image(scene);
+        Search search(scene.rows[0], 3);
+        ASSERT_EQ(search.Scan(3, 50), 0);
+        ASSERT_EQ(search.scanner.rows[0].count, 8);
+        ExpectBoxesOnCharacters(search.scanner.rows[0], scene.rows[0], 0, 3);
+    }
+    // A character wider than the row is tall is still no box for the walk.
+    StripScene scene = OneRow(8);
+    scene.rows[0].charWidth = 34;
+    scene.rows[0].pitch = 40;
+    scene.width = 420;
+    SceneImage image(scene);
+    Search search(scene.rows[0], 3);
+    EXPECT_EQ(search.Scan(2, 50), 1);
+}
+
+// A faint block one pitch past the row, a little off the ground, is no character in either
+// polarity: the walk's ink threshold lies near the characters' ink, never just off the ground.
+TEST(StripScanner, FaintBlockPastTheRowIsNoCharacter)
+{
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "light on dark" : "dark on light");
+        StripScene scene = OneRow(8, inverted);
+        const StripScene::Row& r = scene.rows[0];
+        const int32_t x = r.x + 8 * r.pitch;
+        scene.faint.push_back({x, r.y, x + r.charWidth, r.y + r.charHeight});
+        SceneImage image(scene);
+        Search search(scene.rows[0], 3);
+        ASSERT_EQ(search.Scan(3, 50, inverted ? 1 : 0), 0);
+        EXPECT_EQ(search.scanner.rows[0].count, 8);
+    }
+}
+
+// A first box twice as long along the row as across it is refused; the walk never starts from
+// ground taken for ink beside the seed.
+TEST(StripScanner, FirstBoxKeepsACharactersProportion)
+{
+    struct Case {
+        int32_t width, status;
+    };
+    const Case cases[] = {{30, 0}, {39, 0}, {41, 1}, {80, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        StripScene scene = OneRow(0);
+        scene.marks.push_back({200 - c.width / 2, 50, 200 - c.width / 2 + c.width, 70});
+        SceneImage image(scene);
+        OcrStripScanner scanner(nullptr, nullptr);
+        scanner.searchQuad = QuadFromCorners({0, 0}, {399, 119});
+        EXPECT_EQ(scanner.Scan(1, 1, {200, 60}, scanner.AcrossVector(), {0, 60 * 32}, 0, 1, nullptr), c.status);
+    }
+}
+
 TEST(StripScanner, AvoidRepeatRefusesASeedInsideAScannedBox)
 {
     const StripScene scene = OneRow(8);

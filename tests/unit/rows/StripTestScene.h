@@ -34,6 +34,10 @@ struct StripScene {
         int32_t x0, y0, x1, y1;
     };
     std::vector<Mark> marks;
+    // Faint marks: filled rectangles a little off the ground toward the ink (kFaint steps of the
+    // ground's grey), drawn under the characters and marks.
+    static constexpr int32_t kFaint = 45;
+    std::vector<Mark> faint;
 
     // Character k of a row: alternately an outlined box ("0"), a box with a middle bar ("8") and
     // a bar with a foot ("1" as a vertical stroke with serifs), strokes of 3 pixels.
@@ -68,7 +72,20 @@ struct StripScene {
         return false;
     }
 
-    uint8_t Pixel(int32_t x, int32_t y) const { return (Ink(x, y) != inverted) ? kInk : kPaper; }
+    bool Faint(int32_t x, int32_t y) const
+    {
+        for (const Mark& m : faint)
+            if (x >= m.x0 && x < m.x1 && y >= m.y0 && y < m.y1)
+                return true;
+        return false;
+    }
+
+    uint8_t Pixel(int32_t x, int32_t y) const
+    {
+        if (!Ink(x, y) && Faint(x, y))
+            return static_cast<uint8_t>(inverted ? kInk + kFaint : kPaper - kFaint);
+        return (Ink(x, y) != inverted) ? kInk : kPaper;
+    }
 };
 
 // The scene bound as the current image for the lifetime of the object.
