@@ -1,6 +1,6 @@
 #include "chars/ShortEntryList.h"
 
-#include <cstring>
+#include <cstddef>
 
 namespace Velmora::Ocr {
 
@@ -31,7 +31,8 @@ bool ContainsShortEntry(const ShortEntryList& list, const char* text, int32_t n)
     for (int32_t i = 0; i < count; ++i) {
         const char* e = list.entries[i];
         const size_t len = e[0] == '\0' ? 0 : e[1] == '\0' ? 1 : 2;
-        if (len == static_cast<size_t>(n) && std::memcmp(e, text, len) == 0)
+        // At most two bytes: compared one by one.
+        if (len == static_cast<size_t>(n) && (len < 1 || e[0] == text[0]) && (len < 2 || e[1] == text[1]))
             return true;
     }
     return false;

@@ -122,8 +122,16 @@ void OcrThresholdGrid::ForEachSample(Point corner, Visit&& visit) const
     int64_t i0, i1, j0, j1;
     InsideRange(corner.x, stepX, columns, image.width, i0, i1);
     InsideRange(corner.y, stepY, rows, image.height, j0, j1);
+    const SmallKernel& k = image.kernel;
+    const bool plain = k.shape == 0 || k.count <= 1;
     for (int64_t j = j0; j < j1; ++j) {
         const int32_t y = static_cast<int32_t>(corner.y + j * stepY);
+        if (plain) {
+            // Every sample lies inside the image: its pixel as GetPixel reads it.
+            for (int64_t i = i0; i < i1; ++i)
+                visit(FilteredImage::RawPixel(image, static_cast<int32_t>(corner.x + i * stepX), y));
+            continue;
+        }
         for (int64_t i = i0; i < i1; ++i)
             visit(FilteredImage::GetPixel(image, static_cast<int32_t>(corner.x + i * stepX), y));
     }

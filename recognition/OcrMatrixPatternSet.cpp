@@ -213,13 +213,32 @@ int32_t OcrMatrixPatternSet::RankCandidates(OcrCandidateTable& table, OcrMatrixP
     const ShortEntryList* excluded = nullptr;
     if (input.mask != nullptr)
         excluded = backward != 0 ? input.mask->GetExcludedBackward(j) : input.mask->GetExcluded(j);
+    if (excluded != nullptr && excluded->count <= 0)
+        excluded = nullptr;  // an empty list excludes nothing
+    // The list's one-byte entries as a table by byte; two-byte entries are searched for.
+    bool excludedByte[256];
+    bool twoByteEntries = false;
+    if (excluded != nullptr) {
+        for (bool& b : excludedByte)
+            b = false;
+        const int32_t entries = excluded->count < ShortEntryList::kCapacity ? excluded->count : ShortEntryList::kCapacity;
+        for (int32_t e = 0; e < entries; ++e) {
+            const char* t = excluded->entries[e];
+            if (t[0] != '\0' && t[1] == '\0')
+                excludedByte[static_cast<uint8_t>(t[0])] = true;
+            else if (t[0] != '\0')
+                twoByteEntries = true;
+        }
+    }
     int32_t scores[kMaxGlyphs];
     uint8_t indexes[kMaxGlyphs];
     for (int32_t c = 0; c < m; ++c) {
         const OcrMatrixPattern& ref = glyphs[c];
         // An excluded glyph scores 0 whatever its similarity: it is not compared.
-        const bool out = excluded != nullptr && (ref.length == 1 || ref.length == 2) &&
-                         ContainsShortEntry(*excluded, ref.text, ref.length);
+        const bool out = excluded != nullptr &&
+                         (ref.length == 1 ? excludedByte[static_cast<uint8_t>(ref.text[0])]
+                                          : ref.length == 2 && twoByteEntries &&
+                                                ContainsShortEntry(*excluded, ref.text, ref.length));
         scores[c] = out ? 0 : static_cast<int32_t>(in.Similarity(ref, input.backward) * kScoreScale);
         indexes[c] = static_cast<uint8_t>(c);
     }
