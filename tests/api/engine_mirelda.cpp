@@ -557,7 +557,7 @@ TEST(MireldaRecordDefaults, TheReadingTableWithSettersOnly)
          Want::Text, Form::Plain, 1.00, ""},
         // A 3 in light print reads as 8 at the record's values (a false read).
         {"inverted", "voucher", "alphabet=digits", "voucher", [&] { on("VmrOcrVoucher_EnableVariableLength", true); },
-         Want::Text, Form::Plain, 0.50, "voucher finder"},
+         Want::Text, Form::Plain, 1.00, ""},
         {"inverted", "voucher", "alphabet=digits", "voucher, dark print only",
          [&] { on("VmrOcrVoucher_EnableNegativeLabel", false); }, Want::Refused, Form::Plain, 1.00, ""},
     };
@@ -653,7 +653,7 @@ TEST(MireldaRecordDefaults, VouchersWithSettersOnly)
         GTEST_SKIP() << "no label generator in this build";
     }
     std::printf("clean voucher, setters only: %d of %d read\n", read, all);
-    EXPECT_GE(read, 1);
+    EXPECT_EQ(read, all);
 }
 
 TEST(MireldaInitialisation, AFolderWithoutListsFailsUnderEveryName)
@@ -916,9 +916,9 @@ TEST_F(MireldaEngine, CleanLabelsOfTheRowKinds)
         double recorded;
     };
     const Kind kinds[] = {
-        {"voucher", "OCRALLDCD1", 0.50},
+        {"voucher", "OCRALLDCD1", 1.00},
         // The labels are solid print: ALG 1 reads them as such (the default ALG 2 is dot print).
-        {"voucher", "OCRALLDCD1;OCRVCHALG1", 0.50},
+        {"voucher", "OCRALLDCD1;OCRVCHALG1", 0.75},
         {"mynumber", "OCRALLDCD5", 1.00},
         {"mrz", "OCRALLDCD6", 1.00},
         // Row groups of 6 and 8 digits, and of 6, 8 and 10 digits, rows with no empty line between.
@@ -1034,7 +1034,7 @@ TEST_F(MireldaEngine, TheReadingTable)
          Want::CheckDigitRemoved, Form::Plain, "", 1.00, ""},
         {"inverted", "voucher", "alphabet=digits", "OCRALLDCD1;OCRVCHALG1", Want::Text, Form::Plain, "", 1.00, ""},
         // The batch preset of the zone reads vouchers as the MRZ kind.
-        {"clean", "mrz", "", "OCRALLDCD1;OCRVCHLOTENA6;OCRVCHALG1", Want::Text, Form::Plain, "", 0.66, "voucher finder on the TD3 zone"},
+        {"clean", "mrz", "", "OCRALLDCD1;OCRVCHLOTENA6;OCRVCHALG1", Want::Text, Form::Plain, "", 1.00, ""},
         // Rows, My Number and MRZ in the other polarity and in the Result block.
         {"inverted", "rows", "",
          "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
@@ -1113,14 +1113,14 @@ TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
         {"generic", "OCRALLDCD2", Want::Text, 1.00},
         // Dates with the menus' values and ALG 0, each told its printed order.
         {"expiration", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, 0.87},
-        {"voucher", "OCRALLDCD1;OCRVCHALG1", Want::Text, 0.62},
+        {"voucher", "OCRALLDCD1;OCRVCHALG1", Want::Text, 0.87},
         // The set draws My Number cards and zones dark on light only, as they are printed.
         {"mynumber", "OCRALLDCD5", Want::Text, 1.00},
         {"mrz", "OCRALLDCD6", Want::Text, 0.66},
         {"rows",
          "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
          "K6464646464647264646464646464647264646464646464646464K;MNUSAV",
-         Want::Text, 0.25},
+         Want::Text, 0.50},
     };
     for (const Floor& f : floors) {
         const auto labels = Of("varied", f.kind);
