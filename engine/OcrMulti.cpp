@@ -517,6 +517,11 @@ int32_t OcrMulti::RunKindDecode(int32_t width, int32_t height)
     if (kind == kKindMrz || (kind == kKindVoucher && menu->voucher.batchPreset == 6)) {
         return ReadTravelDocument();
     }
+    // The rows kind reads a label of row groups: rows that complete no group are part of a label,
+    // not a reading of it.
+    if (kind == kKindRows && rowsReader.CompleteGroupRowCount() == 0) {
+        return 1;
+    }
     return result.SetRows(rowsReader.result, result.direction);
 }
 
