@@ -21,16 +21,8 @@ TEST(DotModeHoles, OutlineRowsAreTracedForTheMaskInEitherMode)
 {
     const int32_t cell = 4;
     vmrtest::Label label(420, 120, false);
-    const std::string groups[3] = {"2025", "12", "31"};
-    std::vector<Quad> boxes;
     std::string codes;
-    int32_t x = 30;
-    for (int32_t g = 0; g < 3; ++g) {
-        const std::vector<Quad> drawn = label.Text(groups[g], x, 40, cell, 0.0);
-        boxes.insert(boxes.end(), drawn.begin(), drawn.end());
-        codes += groups[g];
-        x += static_cast<int32_t>(groups[g].size()) * 6 * cell + 3 * cell;
-    }
+    const std::vector<Quad> boxes = label.DateGroups({"2025", "12", "31"}, 30, 40, cell, false, codes);
     vmrtest::TestImage image(label.width, label.height, label.Pixel());
 
     struct Case {

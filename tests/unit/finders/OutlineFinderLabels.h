@@ -99,6 +99,25 @@ public:
     int32_t height;
     bool light;
 
+    // Draws a date's groups of digits level from (x0, y0), three cells apart, with a square period
+    // at the foot of each gap when periods is set; adds the digits to codes and answers the boxes.
+    std::vector<Velmora::Ocr::Quad> DateGroups(const std::vector<std::string>& groups, int32_t x0, int32_t y0,
+                                               int32_t cell, bool periods, std::string& codes)
+    {
+        std::vector<Velmora::Ocr::Quad> boxes;
+        int32_t x = x0;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const std::vector<Velmora::Ocr::Quad> drawn = Text(groups[g], x, y0, cell, 0.0);
+            boxes.insert(boxes.end(), drawn.begin(), drawn.end());
+            codes += groups[g];
+            x += static_cast<int32_t>(groups[g].size()) * 6 * cell;
+            if (periods && g + 1 < groups.size())
+                Box(x, y0 + 6 * cell, cell, cell);
+            x += 3 * cell;
+        }
+        return boxes;
+    }
+
 private:
     static bool GlyphCell(char ch, int32_t col, int32_t row)
     {
