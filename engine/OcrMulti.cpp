@@ -350,21 +350,25 @@ int32_t OcrMulti::DecodeImage(const uint8_t* pixels, int32_t width, int32_t heig
 }
 
 /*
- * OcrMulti::DecodeWithImageVariants: up to three passes over the region, plain, then eroded by
- * squares of 2 and of 6 pixels; 0 at the first pass that reads.
+ * OcrMulti::DecodeWithImageVariants: the region plain, then through squares of 2 and of 6
+ * pixels: first the minimum, which closes the gaps between dark dots, then, when the decoder
+ * reads light print, the maximum, which closes them between light dots (the minimum erases
+ * light dots on dark paper). 0 at the first pass that reads.
  */
 int32_t OcrMulti::DecodeWithImageVariants(const uint8_t* roi, int32_t width, int32_t height, int32_t stride)
 {
-    static constexpr int32_t kSizes[3] = {1, 2, 6};
-    for (int32_t pass = 0; pass < 3; ++pass) {
+    static constexpr int32_t kSizes[5] = {1, 2, 6, 2, 6};
+    const bool light = expiration != nullptr && current == expiration && expiration->ReadsLightPrint();
+    const int32_t passes = light ? 5 : 3;
+    for (int32_t pass = 0; pass < passes; ++pass) {
         SmallKernel element;
         if (pass == 0) {
             SmallKernel::MakePoint(element);
         } else {
-            SmallKernel::MakeShape(kSizes[pass], 0, 2, element);
+            SmallKernel::MakeShape(kSizes[pass], pass < 3 ? 0 : 1, 2, element);
         }
         if (expiration != nullptr) {
-            expiration->SetImageVariant(kSizes[pass], pass != 1);
+            expiration->SetImageVariant(kSizes[pass], kSizes[pass] != 2);
         }
         FilteredImage::Init(image, roi, stride, height, width);
         FilteredImage::SetKernel(image, element);
