@@ -323,27 +323,31 @@ public:
             ink = lightDots ? g >= dotGrey : g <= dotGrey;
         }
         gapsClosed = gapsClosed || ink;
+        throughMaximum = throughMaximum || (image.kernel.size > 1 && image.kernel.mode != 0);
         return 1;
     }
     bool lightDots = false;
     int32_t dotGrey = 0;
     bool gapsClosed = false;
+    bool throughMaximum = false;
 };
 
 // Dot print in the plain algorithm: an image pass closes the gaps between the dots of the print
-// the record allows: a minimum for dark dots, a maximum for light dots (a minimum erases them).
+// the record allows: a minimum for dark dots, a maximum for light dots (a minimum erases them),
+// the maximum only over a dark ground (it erases dark print).
 TEST(Engine, ImagePassesCloseTheGapsOfDotPrintInEitherPolarity)
 {
     struct Case {
         bool lightDots;
         bool negativeAllowed;
         bool closed;
+        bool maximum;
     };
     const Case cases[] = {
-        {false, true, true},
-        {false, false, true},
-        {true, true, true},
-        {true, false, false},
+        {false, true, true, false},
+        {false, false, true, false},
+        {true, true, true, true},
+        {true, false, false, false},
     };
     for (const Case& c : cases) {
         auto menu = std::make_unique<Velmora::Menu::OcrMultiMenu>();
@@ -368,6 +372,7 @@ TEST(Engine, ImagePassesCloseTheGapsOfDotPrintInEitherPolarity)
         ASSERT_TRUE(decoder->UseImageVariants());
         EXPECT_EQ(engine->Decode(label.data(), w, h, w), 1);
         EXPECT_EQ(decoder->gapsClosed, c.closed) << "light " << c.lightDots << " negative " << c.negativeAllowed;
+        EXPECT_EQ(decoder->throughMaximum, c.maximum) << "light " << c.lightDots << " negative " << c.negativeAllowed;
     }
 }
 
