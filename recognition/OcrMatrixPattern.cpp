@@ -42,9 +42,12 @@ struct InkReader {
 
     InkReader(const OcrThresholdGrid& g, int32_t p, uint8_t inv)
         : grid(g), image(CurrentImage()), sampler(p), inverted(inv != 0), single(g.cellsX == 1 && g.cellsY == 1),
-          oneThreshold(g.threshold[0][0])
+          oneThreshold(g.threshold[0][0]), cursor(g)
     {
     }
+
+    // Neighbouring samples mostly share a threshold cell.
+    mutable OcrThresholdCursor cursor;
 
     // Set by Within: every point read lies where the bilinear read needs no bounds test.
     bool inside = false;
@@ -74,7 +77,7 @@ struct InkReader {
 
     int32_t Threshold(Point p) const
     {
-        return single ? oneThreshold : grid.ThresholdAt(Point{p.x / 32, p.y / 32});
+        return single ? oneThreshold : cursor.At(Point{p.x / 32, p.y / 32});
     }
 
     bool Ink(Point p) const
@@ -371,14 +374,29 @@ int32_t OcrMatrixPattern::Sample(const Quad& source, const OcrThresholdGrid& gri
     reader.Within(quad);
     const int32_t w = width;
     const int32_t h = height;
+    // Cells are gathered eight at a time into their byte (cell i is bit i % 8 of byte i / 8);
+    // bits past the last cell keep their content.
+    const uint32_t one = value != 0 ? 1u : 0u;
+    uint32_t byte = 0;
+    int32_t i = 0;
     for (int32_t r = 0; r < h; ++r) {
         const Point left = Interpolate(c0, c3, r, h);
         const Point right = Interpolate(c1, c2, r, h);
         // Interpolate (left, right, c, w) for c = 0 .. w - 1.
         LinearStepper x(left.x, right.x, 0, 1, int64_t{w} - 1);
         LinearStepper y(left.y, right.y, 0, 1, int64_t{w} - 1);
-        for (int32_t c = 0; c < w; ++c, x.Next(), y.Next())
-            SetCell(w * r + c, reader.Ink(Point{x.Value(), y.Value()}) ? value : 0);
+        for (int32_t c = 0; c < w; ++c, ++i, x.Next(), y.Next()) {
+            if (reader.Ink(Point{x.Value(), y.Value()}))
+                byte |= one << (i & 7);
+            if ((i & 7) == 7) {
+                cells[i >> 3] = static_cast<uint8_t>(byte);
+                byte = 0;
+            }
+        }
+    }
+    if ((i & 7) != 0) {
+        const uint32_t kept = 0xFFu << (i & 7);
+        cells[i >> 3] = static_cast<uint8_t>((cells[i >> 3] & kept) | byte);
     }
     const int32_t n = CellCount() / 8;
     for (int32_t b = 0; b < n; ++b)
