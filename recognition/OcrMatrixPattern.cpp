@@ -42,12 +42,15 @@ struct InkReader {
 
     InkReader(const OcrThresholdGrid& g, int32_t p, uint8_t inv)
         : grid(g), image(CurrentImage()), sampler(p), inverted(inv != 0), single(g.cellsX == 1 && g.cellsY == 1),
-          oneThreshold(g.threshold[0][0]), cursor(g)
+          oneThreshold(g.threshold[0][0]), cursor(g), pixels(image.pixels), stride(image.stride)
     {
     }
 
     // Neighbouring samples mostly share a threshold cell.
     mutable OcrThresholdCursor cursor;
+    // The image's pixels held apart, so that writes of glyph cells do not make them be read again.
+    const uint8_t* pixels;
+    int32_t stride;
 
     // Set by Within: every point read lies where the bilinear read needs no bounds test.
     bool inside = false;
@@ -69,7 +72,7 @@ struct InkReader {
     int32_t Grey(Point p) const
     {
         if (inside)
-            return BilinearInside(image, p.x, p.y);
+            return BilinearInside(pixels, stride, p.x, p.y);
         if (sampler <= 1)
             return SampleBilinear(image, p);
         return FilteredImage::GetPixel(image, (p.x + 16) / 32, (p.y + 16) / 32);
