@@ -1,6 +1,7 @@
 #include "rows/OcrOutlineTracer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "geometry/FilteredImage.h"
 #include "geometry/GeometryWork.h"
@@ -91,26 +92,44 @@ int32_t OcrOutlineTracer::Trace(Point start, Point direction, const OcrThreshold
  */
 int32_t OcrOutlineTracer::Walk(Point s, Point d, const OcrThresholdGrid& grid, uint8_t polarity)
 {
-    Point d2 = reversed != 0 ? Point{d.x - d.y, d.x + d.y} : Point{d.x + d.y, d.y - d.x};
     const bool singleCell = grid.cellsX == 1 && grid.cellsY == 1;
     const int32_t fixedThreshold = singleCell ? grid.ThresholdAt(s) : 0;
     const FilteredImage& image = CurrentImage();
-    const bool useLine = lineMode != 0 && lineFinder != nullptr;
-    const bool contrast = useContrast != 0;
     const bool inverted = polarity == 1;
     const SmallKernel& kernel = image.kernel;
-    const bool plain = kernel.shape == 0 || kernel.count <= 1;
-    OcrThresholdCursor cursor(grid);
     // Ink: the value (EdgeContrastAt with useContrast, else the pixel through the image's
     // element) below its threshold, the comparison inverted for polarity 1; a one-cell grid's
-    // threshold at the start serves every pixel. Only pixels inside the image are read.
-    auto isInk = [&](Point x) {
-        const int32_t value = contrast ? EdgeContrastAt(x.x, x.y)
-                              : plain  ? FilteredImage::RawPixel(image, x.x, x.y)
-                                       : FilteredImage::GetPixel(image, x.x, x.y);
+    // threshold at the start serves every pixel. Only pixels inside the image are read. The
+    // common cases, plain pixels with one threshold or a grid, get walks of their own.
+    if (useContrast == 0 && (kernel.shape == 0 || kernel.count <= 1)) {
+        const uint8_t* pixels = image.pixels;
+        const size_t stride = static_cast<size_t>(image.stride);
+        auto pixel = [=](Point x) {
+            return int32_t{pixels[static_cast<size_t>(x.y) * stride + static_cast<size_t>(x.x)]};
+        };
+        if (singleCell)
+            return Steps(s, d, image, [&](Point x) { return (pixel(x) < fixedThreshold) != inverted; });
+        OcrThresholdCursor cursor(grid);
+        return Steps(s, d, image, [&](Point x) { return (pixel(x) < cursor.At(x)) != inverted; });
+    }
+    const bool contrast = useContrast != 0;
+    OcrThresholdCursor cursor(grid);
+    return Steps(s, d, image, [&](Point x) {
+        const int32_t value = contrast ? EdgeContrastAt(x.x, x.y) : FilteredImage::GetPixel(image, x.x, x.y);
         const int32_t t = singleCell ? fixedThreshold : cursor.At(x);
         return (value < t) != inverted;
-    };
+    });
+}
+
+/*
+ * OcrOutlineTracer::Steps: the steps of one walk from S with heading D, isInk(x) telling ink for
+ * pixels inside the image (see Walk).
+ */
+template <class IsInk>
+int32_t OcrOutlineTracer::Steps(Point s, Point d, const FilteredImage& image, const IsInk& isInk)
+{
+    Point d2 = reversed != 0 ? Point{d.x - d.y, d.x + d.y} : Point{d.x + d.y, d.y - d.x};
+    const bool useLine = lineMode != 0 && lineFinder != nullptr;
     // The pixels a step may reach: inside the image and at most the reach from S in x and in y.
     const int64_t reachX0 = std::max<int64_t>(0, int64_t{s.x} - kMaxReach);
     const int64_t reachX1 = std::min<int64_t>(int64_t{image.width} - 1, int64_t{s.x} + kMaxReach);

@@ -16,6 +16,7 @@
 namespace Velmora::Ocr {
 
 class OcrLineFinder;
+struct FilteredImage;
 struct OcrThresholdGrid;
 
 class OcrOutlineTracer {
@@ -64,6 +65,8 @@ private:
         return 0;
     }
     int32_t CheckSpread();
+    template <class IsInk>
+    int32_t Steps(Point s, Point d, const FilteredImage& image, const IsInk& isInk);
 };
 
 }  // namespace Velmora::Ocr

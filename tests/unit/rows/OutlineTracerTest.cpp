@@ -106,6 +106,33 @@ TEST(OutlineTracer, EachPixelTakesItsOwnCellsThreshold)
     }
 }
 
+// With useContrast the walk compares sharpened values: a light grey rectangle (above the
+// threshold, so no plain pixel of it is ink) has its edge pixels sharpened dark, and the trace
+// follows that ring; every traced point is ink by EdgeContrastAt.
+TEST(OutlineTracer, ContrastReadsTraceTheSharpenedEdge)
+{
+    const Rect r{30, 20, 69, 79};
+    TestImage image(120, 100, [&](int32_t x, int32_t y) { return static_cast<uint8_t>(r.Contains(x, y) ? 140 : 220); });
+    for (const bool manyCells : {false, true}) {
+        const OcrThresholdGrid grid = manyCells ? vmrtest::CellGrid(Point{0, 0}, 8, 8, 15, 13, [](int32_t, int32_t) {
+            return uint8_t{128};
+        })
+                                                : FixedGrid();
+        OcrOutlineTracer tracer(nullptr);
+        tracer.Start(QuadFromCorners({0, 0}, {119, 99}));
+        EXPECT_EQ(tracer.Trace({30, 40}, {0, -1}, grid, 0), 1) << manyCells;  // plain reads: no ink
+        tracer.useContrast = 1;
+        ASSERT_EQ(tracer.Trace({30, 40}, {0, -1}, grid, 0), 0) << manyCells;
+        EXPECT_GT(tracer.count, 2 * (39 + 59) - 8) << manyCells;
+        for (int32_t k = 0; k < tracer.count; ++k) {
+            const Point p = tracer.points[k];
+            EXPECT_TRUE(r.Contains(p.x, p.y) && (p.x == r.x0 || p.x == r.x1 || p.y == r.y0 || p.y == r.y1))
+                << p.x << "," << p.y;
+            EXPECT_LT(EdgeContrastAt(p.x, p.y), 128) << p.x << "," << p.y;
+        }
+    }
+}
+
 // A rectangle taller than 128 boundary points samples its topmost and bottommost points.
 TEST(OutlineTracer, SamplesTopAndBottomEvery128Points)
 {
