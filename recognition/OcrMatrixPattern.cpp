@@ -89,6 +89,22 @@ struct InkReader {
         return inverted ? !dark : dark;
     }
 
+    // Calls body(ink) with an ink test equal to Ink, made for the case at hand: with every point
+    // inside, the bilinear read needs no tests, and one cell needs no threshold lookup.
+    template <class Body>
+    decltype(auto) WithInk(Body&& body) const
+    {
+        if (inside && single)
+            return body([this](Point p) { return (BilinearInside(pixels, stride, p.x, p.y) < oneThreshold) != inverted; });
+        if (inside)
+            return body([this](Point p) {
+                const Point pixel{static_cast<int32_t>(static_cast<uint32_t>(p.x) / 32u),
+                                  static_cast<int32_t>(static_cast<uint32_t>(p.y) / 32u)};
+                return (BilinearInside(pixels, stride, p.x, p.y) < cursor.At(pixel)) != inverted;
+            });
+        return body([this](Point p) { return Ink(p); });
+    }
+
     // A run of ink long enough along a -> b (n samples): the k-th sample counts step times.
     bool RunTest(Point a, Point b, int32_t n, int32_t minRun) const
     {
@@ -99,12 +115,14 @@ struct InkReader {
         // Sample k of n strictly between a and b, (a (n + 1) + (b - a) k) / (n + 1), for k = 1, 2, ...
         LinearStepper x(a.x, b.x, 1, 1, int64_t{n} + 1);
         LinearStepper y(a.y, b.y, 1, 1, int64_t{n} + 1);
-        for (int64_t counter = 1; counter <= n; counter += step, x.Next(), y.Next()) {
-            run = Ink(Point{x.Value(), y.Value()}) ? run + 1 : 0;
-            if (step * run >= minRun)
-                return true;
-        }
-        return false;
+        return WithInk([&](auto&& ink) {
+            for (int64_t counter = 1; counter <= n; counter += step, x.Next(), y.Next()) {
+                run = ink(Point{x.Value(), y.Value()}) ? run + 1 : 0;
+                if (step * run >= minRun)
+                    return true;
+            }
+            return false;
+        });
     }
 
     // The mean grey along a -> b against the mean threshold.
@@ -382,21 +400,23 @@ int32_t OcrMatrixPattern::Sample(const Quad& source, const OcrThresholdGrid& gri
     const uint32_t one = value != 0 ? 1u : 0u;
     uint32_t byte = 0;
     int32_t i = 0;
-    for (int32_t r = 0; r < h; ++r) {
-        const Point left = Interpolate(c0, c3, r, h);
-        const Point right = Interpolate(c1, c2, r, h);
-        // Interpolate (left, right, c, w) for c = 0 .. w - 1.
-        LinearStepper x(left.x, right.x, 0, 1, int64_t{w} - 1);
-        LinearStepper y(left.y, right.y, 0, 1, int64_t{w} - 1);
-        for (int32_t c = 0; c < w; ++c, ++i, x.Next(), y.Next()) {
-            if (reader.Ink(Point{x.Value(), y.Value()}))
-                byte |= one << (i & 7);
-            if ((i & 7) == 7) {
-                cells[i >> 3] = static_cast<uint8_t>(byte);
-                byte = 0;
+    reader.WithInk([&](auto&& ink) {
+        for (int32_t r = 0; r < h; ++r) {
+            const Point left = Interpolate(c0, c3, r, h);
+            const Point right = Interpolate(c1, c2, r, h);
+            // Interpolate (left, right, c, w) for c = 0 .. w - 1.
+            LinearStepper x(left.x, right.x, 0, 1, int64_t{w} - 1);
+            LinearStepper y(left.y, right.y, 0, 1, int64_t{w} - 1);
+            for (int32_t c = 0; c < w; ++c, ++i, x.Next(), y.Next()) {
+                if (ink(Point{x.Value(), y.Value()}))
+                    byte |= one << (i & 7);
+                if ((i & 7) == 7) {
+                    cells[i >> 3] = static_cast<uint8_t>(byte);
+                    byte = 0;
+                }
             }
         }
-    }
+    });
     if ((i & 7) != 0) {
         const uint32_t kept = 0xFFu << (i & 7);
         cells[i >> 3] = static_cast<uint8_t>((cells[i >> 3] & kept) | byte);
