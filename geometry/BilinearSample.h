@@ -12,18 +12,21 @@ namespace Velmora::Ocr {
 
 // The bilinear read at (x, y) in 1/32 pixel of plain pixels, for 0 <= x < 32 (width - 1) and
 // 0 <= y < 32 (height - 1): the four pixels around the point all lie inside the image.
-inline int32_t BilinearInside(const FilteredImage& image, int32_t x, int32_t y)
+inline int32_t BilinearInside(const uint8_t* pixels, int32_t stride, int32_t x, int32_t y)
 {
     // Neither coordinate is negative: the whole pixel and the fraction by unsigned division.
     const uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
     const int32_t fx = static_cast<int32_t>(ux % 32u), fy = static_cast<int32_t>(uy % 32u);
-    const uint8_t* q = image.pixels + static_cast<size_t>(uy / 32u) * static_cast<size_t>(image.stride) +
-                       static_cast<size_t>(ux / 32u);
-    const int32_t A = q[0], B = q[1], C = q[image.stride], D = q[image.stride + 1];
+    const uint8_t* q = pixels + static_cast<size_t>(uy / 32u) * static_cast<size_t>(stride) + static_cast<size_t>(ux / 32u);
+    const int32_t A = q[0], B = q[1], C = q[stride], D = q[stride + 1];
     // ((32 - fx) A + fx B) (32 - fy) + ((32 - fx) C + fx D) fy, rearranged with fewer products.
     const int32_t top = 32 * A + fx * (B - A);
     const int32_t bottom = 32 * C + fx * (D - C);
     return ((32 * top + fy * (bottom - top)) >> 10) & 0xFF;
+}
+inline int32_t BilinearInside(const FilteredImage& image, int32_t x, int32_t y)
+{
+    return BilinearInside(image.pixels, image.stride, x, y);
 }
 
 // The grey value of the image at p (1/32 pixel), interpolated between the four pixels around it

@@ -389,6 +389,47 @@ int32_t OcrThresholdGrid::RegionThreshold(OcrPatch& patch, const Quad& quad)
     return 0;
 }
 
+namespace {
+
+// The offsets [from, from + span) around the origin whose cell along one axis is `cell`, the
+// border cells reaching as far as any point can; span 0 when the cell's offsets do not all map
+// back to it (the cursor then holds nothing and asks the grid every time).
+template <class IndexOf>
+void CellSpan(int32_t cell, int32_t size, int32_t cells, IndexOf&& indexOf, int64_t& from, uint64_t& span)
+{
+    constexpr int64_t kFar = int64_t{1} << 40;
+    const int64_t lo = cell == 0 || size < 1 ? -kFar : int64_t{cell} * size;
+    const int64_t hi = cell == cells - 1 || size < 1 ? kFar : (int64_t{cell} + 1) * size;
+    from = lo;
+    span = static_cast<uint64_t>(hi - lo);
+    if ((lo != -kFar && indexOf(lo) != cell) || (hi != kFar && indexOf(hi - 1) != cell))
+        span = 0;
+}
+
+}  // namespace
+
+/*
+ * OcrThresholdCursor::Move: the grid's threshold at p (ThresholdAt), keeping the pixel bounds of
+ * p's cell for the next points.
+ */
+uint8_t OcrThresholdCursor::Move(Point p)
+{
+    const OcrThresholdGrid& g = grid_;
+    const int32_t c = g.ColumnAt(int64_t{p.x} - g.origin.x);
+    const int32_t r = g.RowAt(int64_t{p.y} - g.origin.y);
+    int64_t fromX = 0, fromY = 0;
+    CellSpan(c, g.cellWidth, OcrThresholdGrid::CellsPresent(g.cellsX),
+             [&](int64_t d) { return g.ColumnAt(d); }, fromX, spanX_);
+    CellSpan(r, g.cellHeight, OcrThresholdGrid::CellsPresent(g.cellsY),
+             [&](int64_t d) { return g.RowAt(d); }, fromY, spanY_);
+    x0_ = fromX + g.origin.x;
+    y0_ = fromY + g.origin.y;
+    if (spanX_ == 0 || spanY_ == 0)
+        spanX_ = spanY_ = 0;
+    value_ = g.threshold[r][c];
+    return value_;
+}
+
 /*
  * EnlargeQuad: an axis-parallel box about the centre of the quad (1/32 pixel): with s the sum of
  * the MaxNorm lengths of its sides from corner 0 to 1 (u) and 0 to 3 (w), the box reaches

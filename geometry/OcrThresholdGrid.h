@@ -54,13 +54,16 @@ struct OcrThresholdGrid {
     // to the grid (points beyond the cells take the border cell's).
     uint8_t ThresholdAt(Point p) const
     {
-        const int32_t nx = CellsPresent(cellsX);
-        const int32_t ny = CellsPresent(cellsY);
-        const uint64_t rx = cellWidth == reciprocalWidth ? reciprocalX : 0;
-        const uint64_t ry = cellHeight == reciprocalHeight ? reciprocalY : 0;
-        const int32_t c = CellIndex(int64_t{p.x} - origin.x, cellWidth, nx, rx);
-        const int32_t r = CellIndex(int64_t{p.y} - origin.y, cellHeight, ny, ry);
-        return threshold[r][c];
+        return threshold[RowAt(int64_t{p.y} - origin.y)][ColumnAt(int64_t{p.x} - origin.x)];
+    }
+    // The cell column (row) of the point dx (dy) pixels right of (below) the origin, clamped.
+    int32_t ColumnAt(int64_t dx) const
+    {
+        return CellIndex(dx, cellWidth, CellsPresent(cellsX), cellWidth == reciprocalWidth ? reciprocalX : 0);
+    }
+    int32_t RowAt(int64_t dy) const
+    {
+        return CellIndex(dy, cellHeight, CellsPresent(cellsY), cellHeight == reciprocalHeight ? reciprocalY : 0);
     }
     // Cells along one axis actually present (the tables hold 40).
     static int32_t CellsPresent(int32_t cells) { return cells < 1 ? 1 : cells > kMaxCells ? kMaxCells : cells; }
@@ -103,6 +106,31 @@ private:
     int32_t reciprocalWidth = 0;
     int32_t reciprocalHeight = 0;
     void UpdateReciprocals();
+};
+
+// ThresholdAt for a run of nearby points: the pixel bounds of the last cell read are kept, so a
+// point inside them takes that cell's threshold without the cell arithmetic. The grid must stay
+// unchanged while the cursor is used.
+class OcrThresholdCursor {
+public:
+    explicit OcrThresholdCursor(const OcrThresholdGrid& grid) : grid_(grid) {}
+
+    uint8_t At(Point p)
+    {
+        if (static_cast<uint64_t>(int64_t{p.x} - x0_) < spanX_ && static_cast<uint64_t>(int64_t{p.y} - y0_) < spanY_)
+            return value_;
+        return Move(p);
+    }
+
+private:
+    uint8_t Move(Point p);
+
+    const OcrThresholdGrid& grid_;
+    int64_t x0_ = 0;
+    int64_t y0_ = 0;
+    uint64_t spanX_ = 0;  // 0: no cell held
+    uint64_t spanY_ = 0;
+    uint8_t value_ = 0;
 };
 
 Quad EnlargeQuad(const Quad& region, int32_t factorA, int32_t factorB);

@@ -42,9 +42,15 @@ struct InkReader {
 
     InkReader(const OcrThresholdGrid& g, int32_t p, uint8_t inv)
         : grid(g), image(CurrentImage()), sampler(p), inverted(inv != 0), single(g.cellsX == 1 && g.cellsY == 1),
-          oneThreshold(g.threshold[0][0])
+          oneThreshold(g.threshold[0][0]), cursor(g), pixels(image.pixels), stride(image.stride)
     {
     }
+
+    // Neighbouring samples mostly share a threshold cell.
+    mutable OcrThresholdCursor cursor;
+    // The image's pixels held apart, so that writes of glyph cells do not make them be read again.
+    const uint8_t* pixels;
+    int32_t stride;
 
     // Set by Within: every point read lies where the bilinear read needs no bounds test.
     bool inside = false;
@@ -66,7 +72,7 @@ struct InkReader {
     int32_t Grey(Point p) const
     {
         if (inside)
-            return BilinearInside(image, p.x, p.y);
+            return BilinearInside(pixels, stride, p.x, p.y);
         if (sampler <= 1)
             return SampleBilinear(image, p);
         return FilteredImage::GetPixel(image, (p.x + 16) / 32, (p.y + 16) / 32);
@@ -74,13 +80,29 @@ struct InkReader {
 
     int32_t Threshold(Point p) const
     {
-        return single ? oneThreshold : grid.ThresholdAt(Point{p.x / 32, p.y / 32});
+        return single ? oneThreshold : cursor.At(Point{p.x / 32, p.y / 32});
     }
 
     bool Ink(Point p) const
     {
         const bool dark = Grey(p) < Threshold(p);
         return inverted ? !dark : dark;
+    }
+
+    // Calls body(ink) with an ink test equal to Ink, made for the case at hand: with every point
+    // inside, the bilinear read needs no tests, and one cell needs no threshold lookup.
+    template <class Body>
+    decltype(auto) WithInk(Body&& body) const
+    {
+        if (inside && single)
+            return body([this](Point p) { return (BilinearInside(pixels, stride, p.x, p.y) < oneThreshold) != inverted; });
+        if (inside)
+            return body([this](Point p) {
+                const Point pixel{static_cast<int32_t>(static_cast<uint32_t>(p.x) / 32u),
+                                  static_cast<int32_t>(static_cast<uint32_t>(p.y) / 32u)};
+                return (BilinearInside(pixels, stride, p.x, p.y) < cursor.At(pixel)) != inverted;
+            });
+        return body([this](Point p) { return Ink(p); });
     }
 
     // A run of ink long enough along a -> b (n samples): the k-th sample counts step times.
@@ -93,12 +115,14 @@ struct InkReader {
         // Sample k of n strictly between a and b, (a (n + 1) + (b - a) k) / (n + 1), for k = 1, 2, ...
         LinearStepper x(a.x, b.x, 1, 1, int64_t{n} + 1);
         LinearStepper y(a.y, b.y, 1, 1, int64_t{n} + 1);
-        for (int64_t counter = 1; counter <= n; counter += step, x.Next(), y.Next()) {
-            run = Ink(Point{x.Value(), y.Value()}) ? run + 1 : 0;
-            if (step * run >= minRun)
-                return true;
-        }
-        return false;
+        return WithInk([&](auto&& ink) {
+            for (int64_t counter = 1; counter <= n; counter += step, x.Next(), y.Next()) {
+                run = ink(Point{x.Value(), y.Value()}) ? run + 1 : 0;
+                if (step * run >= minRun)
+                    return true;
+            }
+            return false;
+        });
     }
 
     // The mean grey along a -> b against the mean threshold.
@@ -371,14 +395,31 @@ int32_t OcrMatrixPattern::Sample(const Quad& source, const OcrThresholdGrid& gri
     reader.Within(quad);
     const int32_t w = width;
     const int32_t h = height;
-    for (int32_t r = 0; r < h; ++r) {
-        const Point left = Interpolate(c0, c3, r, h);
-        const Point right = Interpolate(c1, c2, r, h);
-        // Interpolate (left, right, c, w) for c = 0 .. w - 1.
-        LinearStepper x(left.x, right.x, 0, 1, int64_t{w} - 1);
-        LinearStepper y(left.y, right.y, 0, 1, int64_t{w} - 1);
-        for (int32_t c = 0; c < w; ++c, x.Next(), y.Next())
-            SetCell(w * r + c, reader.Ink(Point{x.Value(), y.Value()}) ? value : 0);
+    // Cells are gathered eight at a time into their byte (cell i is bit i % 8 of byte i / 8);
+    // bits past the last cell keep their content.
+    const uint32_t one = value != 0 ? 1u : 0u;
+    uint32_t byte = 0;
+    int32_t i = 0;
+    reader.WithInk([&](auto&& ink) {
+        for (int32_t r = 0; r < h; ++r) {
+            const Point left = Interpolate(c0, c3, r, h);
+            const Point right = Interpolate(c1, c2, r, h);
+            // Interpolate (left, right, c, w) for c = 0 .. w - 1.
+            LinearStepper x(left.x, right.x, 0, 1, int64_t{w} - 1);
+            LinearStepper y(left.y, right.y, 0, 1, int64_t{w} - 1);
+            for (int32_t c = 0; c < w; ++c, ++i, x.Next(), y.Next()) {
+                if (ink(Point{x.Value(), y.Value()}))
+                    byte |= one << (i & 7);
+                if ((i & 7) == 7) {
+                    cells[i >> 3] = static_cast<uint8_t>(byte);
+                    byte = 0;
+                }
+            }
+        }
+    });
+    if ((i & 7) != 0) {
+        const uint32_t kept = 0xFFu << (i & 7);
+        cells[i >> 3] = static_cast<uint8_t>((cells[i >> 3] & kept) | byte);
     }
     const int32_t n = CellCount() / 8;
     for (int32_t b = 0; b < n; ++b)

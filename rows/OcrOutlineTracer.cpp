@@ -1,5 +1,8 @@
 #include "rows/OcrOutlineTracer.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "geometry/FilteredImage.h"
 #include "geometry/GeometryWork.h"
 #include "geometry/OcrThresholdGrid.h"
@@ -12,7 +15,6 @@ namespace {
 constexpr int32_t kMaxReach = 100;        // farthest a walk may go from its start, pixels
 constexpr int32_t kTurnLimit = 5;         // turns in a row that end a walk
 constexpr int32_t kMinClosingPoints = 50; // a walk can close only past this many points
-constexpr int32_t kCheckInterval = 128;   // points between two small-area checks
 constexpr int32_t kCheckStride = 8;       // spacing of the samples of one check
 constexpr int32_t kMinSpread = 10;        // pixels the samples must span in x or in y
 constexpr int32_t kClosingAngle = 90;     // degrees between the first and the last heading
@@ -90,26 +92,51 @@ int32_t OcrOutlineTracer::Trace(Point start, Point direction, const OcrThreshold
  */
 int32_t OcrOutlineTracer::Walk(Point s, Point d, const OcrThresholdGrid& grid, uint8_t polarity)
 {
-    Point d2 = reversed != 0 ? Point{d.x - d.y, d.x + d.y} : Point{d.x + d.y, d.y - d.x};
     const bool singleCell = grid.cellsX == 1 && grid.cellsY == 1;
     const int32_t fixedThreshold = singleCell ? grid.ThresholdAt(s) : 0;
     const FilteredImage& image = CurrentImage();
-    const bool useLine = lineMode != 0 && lineFinder != nullptr;
-    const bool contrast = useContrast != 0;
     const bool inverted = polarity == 1;
+    const SmallKernel& kernel = image.kernel;
     // Ink: the value (EdgeContrastAt with useContrast, else the pixel through the image's
     // element) below its threshold, the comparison inverted for polarity 1; a one-cell grid's
-    // threshold at the start serves every pixel.
-    auto isInk = [&](Point x) {
+    // threshold at the start serves every pixel. Only pixels inside the image are read. The
+    // common cases, plain pixels with one threshold or a grid, get walks of their own.
+    if (useContrast == 0 && (kernel.shape == 0 || kernel.count <= 1)) {
+        const uint8_t* pixels = image.pixels;
+        const size_t stride = static_cast<size_t>(image.stride);
+        auto pixel = [=](Point x) {
+            return int32_t{pixels[static_cast<size_t>(x.y) * stride + static_cast<size_t>(x.x)]};
+        };
+        if (singleCell)
+            return Steps(s, d, image, [&](Point x) { return (pixel(x) < fixedThreshold) != inverted; });
+        OcrThresholdCursor cursor(grid);
+        return Steps(s, d, image, [&](Point x) { return (pixel(x) < cursor.At(x)) != inverted; });
+    }
+    const bool contrast = useContrast != 0;
+    OcrThresholdCursor cursor(grid);
+    return Steps(s, d, image, [&](Point x) {
         const int32_t value = contrast ? EdgeContrastAt(x.x, x.y) : FilteredImage::GetPixel(image, x.x, x.y);
-        const int32_t t = singleCell ? fixedThreshold : grid.ThresholdAt(x);
+        const int32_t t = singleCell ? fixedThreshold : cursor.At(x);
         return (value < t) != inverted;
-    };
-    // MaxNorm(s - a) above the reach, for points inside the image.
-    auto beyondReach = [&](Point a) {
-        const int32_t dx = a.x > s.x ? a.x - s.x : s.x - a.x;
-        const int32_t dy = a.y > s.y ? a.y - s.y : s.y - a.y;
-        return dx > kMaxReach || dy > kMaxReach;
+    });
+}
+
+/*
+ * OcrOutlineTracer::Steps: the steps of one walk from S with heading D, isInk(x) telling ink for
+ * pixels inside the image (see Walk).
+ */
+template <class IsInk>
+int32_t OcrOutlineTracer::Steps(Point s, Point d, const FilteredImage& image, const IsInk& isInk)
+{
+    Point d2 = reversed != 0 ? Point{d.x - d.y, d.x + d.y} : Point{d.x + d.y, d.y - d.x};
+    const bool useLine = lineMode != 0 && lineFinder != nullptr;
+    // The pixels a step may reach: inside the image and at most the reach from S in x and in y.
+    const int64_t reachX0 = std::max<int64_t>(0, int64_t{s.x} - kMaxReach);
+    const int64_t reachX1 = std::min<int64_t>(int64_t{image.width} - 1, int64_t{s.x} + kMaxReach);
+    const int64_t reachY0 = std::max<int64_t>(0, int64_t{s.y} - kMaxReach);
+    const int64_t reachY1 = std::min<int64_t>(int64_t{image.height} - 1, int64_t{s.y} + kMaxReach);
+    auto reachable = [&](Point a) {
+        return a.x >= reachX0 && a.x <= reachX1 && a.y >= reachY0 && a.y <= reachY1;
     };
     Point p = s;
     int32_t c1 = 0;  // left turns since the last right turn
@@ -119,15 +146,14 @@ int32_t OcrOutlineTracer::Walk(Point s, Point d, const OcrThresholdGrid& grid, u
     for (;;) {
         const Point a = p + d;
         const Point b = p + d2;
-        if (!FilteredImage::Contains(image, a.x, a.y) || !FilteredImage::Contains(image, b.x, b.y) ||
-            beyondReach(a))
+        if (!reachable(a) || !FilteredImage::Contains(image, b.x, b.y))
             return 1;
         if (isInk(a)) {
             c2 = 0;
-            if (AddPoint(a) != 0)
+            if (Append(a) != 0)
                 return 1;
             if (isInk(b)) {
-                if (AddPoint(b) != 0)
+                if (Append(b) != 0)
                     return 1;
                 p = b;
                 d = reversed != 0 ? Point{-d.y, d.x} : Point{d.y, -d.x};
@@ -177,34 +203,33 @@ int32_t OcrOutlineTracer::Walk(Point s, Point d, const OcrThresholdGrid& grid, u
  */
 int32_t OcrOutlineTracer::AddPoint(Point p)
 {
-    if (count > 0 && count <= kMaxPoints && points[count - 1] == p)
-        return 0;
-    if (count < 0 || count >= kMaxPoints)
-        return 1;
-    if (sinceCheck >= kCheckInterval && count >= kCheckInterval) {
-        sinceCheck = 0;
-        int32_t minX = points[count - kCheckInterval].x;
-        int32_t maxX = minX;
-        int32_t minY = points[count - kCheckInterval].y;
-        int32_t maxY = minY;
-        for (int32_t i = count - kCheckInterval; i < count; i += kCheckStride) {
-            const Point q = points[i];
-            if (q.y > bottom.y)
-                bottom = q;
-            if (q.y < top.y)
-                top = q;
-            minX = q.x < minX ? q.x : minX;
-            maxX = q.x > maxX ? q.x : maxX;
-            minY = q.y < minY ? q.y : minY;
-            maxY = q.y > maxY ? q.y : maxY;
-        }
-        if (maxX - minX < kMinSpread && maxY - minY < kMinSpread)
-            return 1;
+    return Append(p);
+}
+
+/*
+ * OcrOutlineTracer::CheckSpread: the small-area check of AddPoint, due every 128 points:
+ * sinceCheck back to 0, the topmost and bottommost points updated from the 16 samples; 1 when
+ * they span less than 10 pixels in both x and y.
+ */
+int32_t OcrOutlineTracer::CheckSpread()
+{
+    sinceCheck = 0;
+    int32_t minX = points[count - kCheckInterval].x;
+    int32_t maxX = minX;
+    int32_t minY = points[count - kCheckInterval].y;
+    int32_t maxY = minY;
+    for (int32_t i = count - kCheckInterval; i < count; i += kCheckStride) {
+        const Point q = points[i];
+        if (q.y > bottom.y)
+            bottom = q;
+        if (q.y < top.y)
+            top = q;
+        minX = q.x < minX ? q.x : minX;
+        maxX = q.x > maxX ? q.x : maxX;
+        minY = q.y < minY ? q.y : minY;
+        maxY = q.y > maxY ? q.y : maxY;
     }
-    points[count] = p;
-    ++count;
-    ++sinceCheck;
-    return 0;
+    return maxX - minX < kMinSpread && maxY - minY < kMinSpread ? 1 : 0;
 }
 
 /*

@@ -16,11 +16,13 @@
 namespace Velmora::Ocr {
 
 class OcrLineFinder;
+struct FilteredImage;
 struct OcrThresholdGrid;
 
 class OcrOutlineTracer {
 public:
     static constexpr int32_t kMaxPoints = 700;
+    static constexpr int32_t kCheckInterval = 128;  // points between two small-area checks
 
     explicit OcrOutlineTracer(OcrLineFinder* lineFinder);
 
@@ -46,6 +48,25 @@ public:
     OcrLineFinder* lineFinder = nullptr;
     uint8_t useContrast = 0;  // compare EdgeContrastAt values instead of pixels (owner's setting)
     uint8_t timing = 0;       // step timing switch of the owner; nothing depends on it
+
+private:
+    // AddPoint in line for the walk; the small-area check stays out of line.
+    int32_t Append(Point p)
+    {
+        if (count > 0 && count <= kMaxPoints && points[count - 1] == p)
+            return 0;
+        if (count < 0 || count >= kMaxPoints)
+            return 1;
+        if (sinceCheck >= kCheckInterval && count >= kCheckInterval && CheckSpread() != 0)
+            return 1;
+        points[count] = p;
+        ++count;
+        ++sinceCheck;
+        return 0;
+    }
+    int32_t CheckSpread();
+    template <class IsInk>
+    int32_t Steps(Point s, Point d, const FilteredImage& image, const IsInk& isInk);
 };
 
 }  // namespace Velmora::Ocr

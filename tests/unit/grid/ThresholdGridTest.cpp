@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "geometry/OcrThresholdGrid.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/grid/CellGrid.h"
 #include "unit/grid/PixelBox.h"
 
 using Velmora::Ocr::EnlargeQuad;
@@ -169,15 +171,9 @@ TEST(ThresholdGrid, CellsReachingOutOfTheImage)
 
 TEST(ThresholdGrid, ThresholdAtClampsToTheBorderCells)
 {
-    OcrThresholdGrid grid;
-    grid.origin = Point{10, 20};
-    grid.cellWidth = 25;
-    grid.cellHeight = 10;
-    grid.cellsX = 4;
-    grid.cellsY = 3;
-    for (int32_t r = 0; r < 3; ++r)
-        for (int32_t c = 0; c < 4; ++c)
-            grid.threshold[r][c] = static_cast<uint8_t>(16 * r + c + 1);
+    OcrThresholdGrid grid = vmrtest::CellGrid(Point{10, 20}, 25, 10, 4, 3, [](int32_t r, int32_t c) {
+        return static_cast<uint8_t>(r < 3 && c < 4 ? 16 * r + c + 1 : 0);
+    });
     EXPECT_EQ(grid.ThresholdAt(Point{9, 19}), 1);
     EXPECT_EQ(grid.ThresholdAt(Point{60, 45}), 16 * 2 + 2 + 1);
     EXPECT_EQ(grid.ThresholdAt(Point{500, 500}), 16 * 2 + 3 + 1);
@@ -214,6 +210,65 @@ TEST(ThresholdGrid, ThresholdAtMatchesDivisionForEveryCellSize)
                 ASSERT_EQ(grid.ThresholdAt(Point{static_cast<int32_t>(7 + d), 3}), Reference(d, size, cells) + 1);
             }
         }
+    }
+}
+
+// The cursor keeps the last cell's bounds; every point must still get ThresholdAt's answer, along
+// a walk of unit steps that crosses every cell border and on jumps between far points.
+TEST(ThresholdGrid, ThresholdCursorAgreesWithThresholdAt)
+{
+    struct Case {
+        int32_t size, cellsX, cellsY;
+        bool build;  // laid out by a build (cell lookup by reciprocal), else set by hand
+    };
+    const Case cases[] = {{25, 4, 3, false}, {1, 40, 40, false}, {0, 3, 3, false}, {7, 1, 5, false},
+                          {5, 40, 2, true},  {333, 3, 1, true},  {4, 0, 1000, false}};
+    TestImage image(8, 8, 0);
+    for (const Case& k : cases) {
+        OcrThresholdGrid grid;
+        if (k.build) {
+            grid.requestedCellsX = k.cellsX;
+            grid.requestedCellsY = k.cellsY;
+            const int32_t w = k.size * k.cellsX + k.cellsX - 1, h = k.size * k.cellsY + k.cellsY - 1;
+            grid.Build(PixelBox(7, 3, 7 + w, 3 + h));
+            ASSERT_EQ(grid.cellWidth, k.size);
+            ASSERT_EQ(grid.cellsX, k.cellsX);
+        } else {
+            grid.origin = Point{10, -20};
+            grid.cellWidth = k.size;
+            grid.cellHeight = k.size + 1;
+            grid.cellsX = k.cellsX;
+            grid.cellsY = k.cellsY;
+        }
+        const OcrThresholdGrid table = vmrtest::CellGrid(Point{}, 1, 1, 1, 1, [](int32_t r, int32_t c) {
+            return static_cast<uint8_t>((r * 41 + c * 7) % 251 + 1);
+        });
+        std::memcpy(grid.threshold, table.threshold, sizeof grid.threshold);
+        Velmora::Ocr::OcrThresholdCursor cursor(grid);
+        // Lines of unit steps across the whole grid and beyond its border cells, both ways, along
+        // rows and columns at each cell's first and last pixel.
+        const int32_t nx = OcrThresholdGrid::CellsPresent(grid.cellsX), ny = OcrThresholdGrid::CellsPresent(grid.cellsY);
+        const int32_t spanX = grid.cellWidth * nx + 6, spanY = grid.cellHeight * ny + 6;
+        std::vector<int32_t> across;
+        for (int32_t c = -1; c <= (nx > ny ? nx : ny); ++c)
+            for (int32_t e : {0, -1})
+                across.push_back(c * (k.size + 1) + e);
+        for (const int32_t a : across) {
+            for (int32_t dir : {1, -1}) {
+                for (int32_t i = 0; i < spanX; ++i) {
+                    const Point p{grid.origin.x + (dir > 0 ? i - 3 : spanX - 4 - i), grid.origin.y + a};
+                    ASSERT_EQ(cursor.At(p), grid.ThresholdAt(p)) << k.size << " at " << p.x << "," << p.y;
+                }
+                for (int32_t i = 0; i < spanY; ++i) {
+                    const Point p{grid.origin.x + a, grid.origin.y + (dir > 0 ? i - 3 : spanY - 4 - i)};
+                    ASSERT_EQ(cursor.At(p), grid.ThresholdAt(p)) << k.size << " at " << p.x << "," << p.y;
+                }
+            }
+        }
+        const Point jumps[] = {{INT32_MIN, INT32_MAX}, {10, -20}, {INT32_MAX, INT32_MIN}, {9, -21}, {10 + k.size, -20},
+                               {INT32_MAX, INT32_MAX}, {10 + k.size - 1, -20 + k.size}, {INT32_MIN, INT32_MIN}};
+        for (const Point q : jumps)
+            ASSERT_EQ(cursor.At(q), grid.ThresholdAt(q)) << k.size << " at " << q.x << "," << q.y;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "recognition/OcrMatrixPattern.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/grid/CellGrid.h"
 
 using namespace Velmora::Ocr;
 
@@ -323,6 +324,54 @@ TEST(MatrixGlyph, CellsAreTheBilinearReadOfTheirPointsUpToTheImageEdges)
             }
         }
         EXPECT_EQ(differing, 0) << "quad " << q;
+    }
+}
+
+// Cells are written a byte at a time: glyph sizes whose cell count is not a multiple of 8 keep the
+// bits past their last cell, a value of 0 writes no ink, and with a grid of many cells every cell
+// takes its own cell's threshold (the sampled grey against ThresholdAt of the point's pixel).
+TEST(MatrixGlyph, CellBytesKeepTheBitsPastTheLastCellAndEachCellsThreshold)
+{
+    vmrtest::TestImage image(100, 100, [](int32_t x, int32_t y) { return static_cast<uint8_t>((x * 7 + y * 11) % 230); });
+    const OcrThresholdGrid grid = vmrtest::CellGrid(Point{3, 5}, 6, 4, 15, 20, [](int32_t r, int32_t c) {
+        return static_cast<uint8_t>(40 + (r * 37 + c * 53) % 150);
+    });
+    struct Case {
+        uint8_t w, h, value, fill;
+    };
+    const Case cases[] = {{5, 3, 1, 0xFF}, {7, 9, 1, 0x00}, {8, 4, 1, 0xA5}, {13, 11, 2, 0x5A}, {9, 7, 0, 0xFF}, {32, 48, 1, 0xFF}};
+    auto between = [](int32_t a, int32_t b, int64_t i, int64_t m) {
+        return static_cast<int32_t>(((m - 1) * a + i * (int64_t{b} - a)) / (m - 1));
+    };
+    for (const Case& k : cases) {
+        OcrMatrixPattern g;
+        g.width = k.w;
+        g.height = k.h;
+        g.value = k.value;
+        g.fitParameter = 1;
+        std::memset(g.cells, k.fill, sizeof g.cells);
+        ASSERT_EQ(g.Sample(PixelBox(10, 12, 80, 90), grid, 1), 0) << int(k.w);
+        const Point c0 = QuadCorner(g.quad, 0), c1 = QuadCorner(g.quad, 1);
+        const Point c2 = QuadCorner(g.quad, 2), c3 = QuadCorner(g.quad, 3);
+        int32_t differing = 0, ink = 0;
+        for (int32_t r = 0; r < g.height; ++r) {
+            const Point l{between(c0.x, c3.x, r, g.height), between(c0.y, c3.y, r, g.height)};
+            const Point rt{between(c1.x, c2.x, r, g.height), between(c1.y, c2.y, r, g.height)};
+            for (int32_t c = 0; c < g.width; ++c) {
+                const Point p{between(l.x, rt.x, c, g.width), between(l.y, rt.y, c, g.width)};
+                const bool dark = SampleBilinear(p) < grid.ThresholdAt(Point{p.x / 32, p.y / 32});
+                differing += g.CellAt(r * g.width + c) != (dark && k.value != 0 ? 1 : 0) ? 1 : 0;
+                ink += dark ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << int(k.w) << "x" << int(k.h);
+        EXPECT_GT(ink, 0) << int(k.w) << "x" << int(k.h);
+        const int32_t n = g.CellCount();
+        for (int32_t i = n; i < (n + 7) / 8 * 8; ++i)
+            EXPECT_EQ(g.CellAt(i), (k.fill >> (i & 7)) & 1) << int(k.w) << "x" << int(k.h) << " bit " << i;
+        if ((n + 7) / 8 < OcrMatrixPattern::kCellBytes) {
+            EXPECT_EQ(g.cells[(n + 7) / 8], k.fill) << int(k.w) << "x" << int(k.h);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "rows/OcrLineFinder.h"
 #include "rows/OcrOutlineTracer.h"
 #include "unit/geometry/TestImage.h"
+#include "unit/grid/CellGrid.h"
 
 using namespace Velmora::Ocr;
 using vmrtest::TestImage;
@@ -57,6 +59,77 @@ TEST(OutlineTracer, TracesFilledRectangles)
         // From the background pixel before the left edge, heading right.
         ASSERT_EQ(tracer.Trace({39, 45}, {1, 0}, grid, polarity), 0);
         EXPECT_EQ(tracer.count, 2 * (19 + 29) + 1);
+    }
+}
+
+// A grey rectangle over a grid of many cells is ink only where its cell's threshold lies above the
+// grey: the trace follows the cell borders that cut it (cells 8 x 6 pixels from (4, 2); the
+// columns from 44 on and the rows from 56 on have thresholds below the grey), read plainly and
+// through an element.
+TEST(OutlineTracer, EachPixelTakesItsOwnCellsThreshold)
+{
+    const Rect r{30, 20, 69, 79};
+    TestImage image(120, 100, [&](int32_t x, int32_t y) { return static_cast<uint8_t>(r.Contains(x, y) ? 100 : 220); });
+    const OcrThresholdGrid grid = vmrtest::CellGrid(Point{4, 2}, 8, 6, 14, 16, [](int32_t row, int32_t c) {
+        return static_cast<uint8_t>(c >= 5 || row >= 9 ? 60 : 150 + (row + c) % 7);
+    });
+    for (const bool plainImage : {true, false}) {
+        // Through a 3 x 3 minimum the ink grows by a pixel into the cells that take it.
+        if (!plainImage) {
+            SmallKernel k;
+            SmallKernel::MakeShape(3, 0, 2, k);
+            ASSERT_GT(k.count, 1);
+            FilteredImage::SetKernel(image.image(), k);
+        }
+        // The ink pixels, read the long way: a rectangle cut by the cell borders.
+        Rect ink{1000, 1000, -1, -1};
+        int32_t inkPixels = 0;
+        for (int32_t y = 0; y < 100; ++y)
+            for (int32_t x = 0; x < 120; ++x)
+                if (FilteredImage::GetPixel(image.image(), x, y) < grid.ThresholdAt(Point{x, y})) {
+                    ++inkPixels;
+                    ink = Rect{std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x), std::max(ink.y1, y)};
+                }
+        ASSERT_EQ(ink.x1, 43);  // the first cell column of low thresholds starts at 4 + 5 * 8
+        ASSERT_EQ(ink.y1, 55);  // the first such row at 2 + 9 * 6
+        ASSERT_EQ(inkPixels, (ink.x1 - ink.x0 + 1) * (ink.y1 - ink.y0 + 1));
+        OcrOutlineTracer tracer(nullptr);
+        tracer.Start(QuadFromCorners({0, 0}, {119, 99}));
+        ASSERT_EQ(tracer.Trace({ink.x0, 40}, {0, -1}, grid, 0), 0) << plainImage;
+        EXPECT_EQ(tracer.count, 2 * (ink.x1 - ink.x0 + ink.y1 - ink.y0) + 1) << plainImage;
+        for (int32_t k = 0; k < tracer.count; ++k) {
+            const Point p = tracer.points[k];
+            EXPECT_TRUE(ink.Contains(p.x, p.y)) << p.x << "," << p.y;
+            EXPECT_TRUE(p.x == ink.x0 || p.x == ink.x1 || p.y == ink.y0 || p.y == ink.y1) << p.x << "," << p.y;
+        }
+        EXPECT_EQ(tracer.Area(), (ink.x1 - ink.x0) * (ink.y1 - ink.y0)) << plainImage;
+    }
+}
+
+// With useContrast the walk compares sharpened values: a light grey rectangle (above the
+// threshold, so no plain pixel of it is ink) has its edge pixels sharpened dark, and the trace
+// follows that ring; every traced point is ink by EdgeContrastAt.
+TEST(OutlineTracer, ContrastReadsTraceTheSharpenedEdge)
+{
+    const Rect r{30, 20, 69, 79};
+    TestImage image(120, 100, [&](int32_t x, int32_t y) { return static_cast<uint8_t>(r.Contains(x, y) ? 140 : 220); });
+    for (const bool manyCells : {false, true}) {
+        const OcrThresholdGrid grid = manyCells ? vmrtest::CellGrid(Point{0, 0}, 8, 8, 15, 13, [](int32_t, int32_t) {
+            return uint8_t{128};
+        })
+                                                : FixedGrid();
+        OcrOutlineTracer tracer(nullptr);
+        tracer.Start(QuadFromCorners({0, 0}, {119, 99}));
+        EXPECT_EQ(tracer.Trace({30, 40}, {0, -1}, grid, 0), 1) << manyCells;  // plain reads: no ink
+        tracer.useContrast = 1;
+        ASSERT_EQ(tracer.Trace({30, 40}, {0, -1}, grid, 0), 0) << manyCells;
+        EXPECT_GT(tracer.count, 2 * (39 + 59) - 8) << manyCells;
+        for (int32_t k = 0; k < tracer.count; ++k) {
+            const Point p = tracer.points[k];
+            EXPECT_TRUE(r.Contains(p.x, p.y) && (p.x == r.x0 || p.x == r.x1 || p.y == r.y0 || p.y == r.y1))
+                << p.x << "," << p.y;
+            EXPECT_LT(EdgeContrastAt(p.x, p.y), 128) << p.x << "," << p.y;
+        }
     }
 }
 
