@@ -245,6 +245,14 @@ void OcrDecoderExpiration::SetImageVariant(int32_t size, bool numericMask)
 }
 
 /*
+ * ReadsLightPrint: the record's negative-label switch (false without a record).
+ */
+bool OcrDecoderExpiration::ReadsLightPrint() const
+{
+    return settings != nullptr && settings->enableNegativeLabel;
+}
+
+/*
  * SetPlainDecode: a decode without image passes reads at size 1, whatever pass ran last.
  */
 void OcrDecoderExpiration::SetPlainDecode()

@@ -70,6 +70,8 @@ public:
     // The size (fit option) and numeric-mask switch of an image pass; both persist across
     // regions, so a decode without image passes hands the size 1 (SetPlainDecode).
     void SetImageVariant(int32_t size, bool numericMask);
+    // True when the record allows light print on dark paper.
+    bool ReadsLightPrint() const;
     void SetPlainDecode();
     // The engine's medicine finder, which the date reading probes gaps with.
     void SetMedicineFinder(OcrFinderMedicine* medicine) { finder.medicineFinder = medicine; }

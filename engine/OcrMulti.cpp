@@ -36,6 +36,38 @@ Quad DecoderRowQuad(const Decoder& d)
     return q;
 }
 
+/*
+ * IsDarkGround: true when the region's grey median lies nearer its dark end than its light end
+ * (the grey of the darkest and of the lightest thousandth, every second pixel each way): the
+ * ground, which covers most of a label, is dark and the print light.
+ */
+bool IsDarkGround(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride)
+{
+    int64_t bins[256] = {};
+    int64_t total = 0;
+    for (int32_t y = 0; y < height; y += 2) {
+        const uint8_t* line = pixels + static_cast<int64_t>(y) * stride;
+        for (int32_t x = 0; x < width; x += 2) {
+            ++bins[line[x]];
+            ++total;
+        }
+    }
+    if (total == 0)
+        return false;
+    auto percentile = [&](int64_t p) {
+        const int64_t rank = total * p / 1000;
+        int64_t seen = 0;
+        for (int32_t g = 0; g < 256; ++g) {
+            seen += bins[g];
+            if (seen > rank)
+                return g;
+        }
+        return 255;
+    };
+    const int32_t low = percentile(1), median = percentile(500), high = percentile(999);
+    return median - low < high - median;
+}
+
 }  // namespace
 
 /*
@@ -350,21 +382,27 @@ int32_t OcrMulti::DecodeImage(const uint8_t* pixels, int32_t width, int32_t heig
 }
 
 /*
- * OcrMulti::DecodeWithImageVariants: up to three passes over the region, plain, then eroded by
- * squares of 2 and of 6 pixels; 0 at the first pass that reads.
+ * OcrMulti::DecodeWithImageVariants: the region plain, then through squares of 2 and of 6
+ * pixels: first the minimum, which closes the gaps between dark dots, then, when the decoder
+ * reads light print and the region's ground is dark, the maximum, which closes them between
+ * light dots (the minimum erases light dots on dark paper; the maximum erases dark print).
+ * 0 at the first pass that reads.
  */
 int32_t OcrMulti::DecodeWithImageVariants(const uint8_t* roi, int32_t width, int32_t height, int32_t stride)
 {
-    static constexpr int32_t kSizes[3] = {1, 2, 6};
-    for (int32_t pass = 0; pass < 3; ++pass) {
+    static constexpr int32_t kSizes[5] = {1, 2, 6, 2, 6};
+    const bool light = expiration != nullptr && current == expiration && expiration->ReadsLightPrint() &&
+                       IsDarkGround(roi, width, height, stride);
+    const int32_t passes = light ? 5 : 3;
+    for (int32_t pass = 0; pass < passes; ++pass) {
         SmallKernel element;
         if (pass == 0) {
             SmallKernel::MakePoint(element);
         } else {
-            SmallKernel::MakeShape(kSizes[pass], 0, 2, element);
+            SmallKernel::MakeShape(kSizes[pass], pass < 3 ? 0 : 1, 2, element);
         }
         if (expiration != nullptr) {
-            expiration->SetImageVariant(kSizes[pass], pass != 1);
+            expiration->SetImageVariant(kSizes[pass], kSizes[pass] != 2);
         }
         FilteredImage::Init(image, roi, stride, height, width);
         FilteredImage::SetKernel(image, element);

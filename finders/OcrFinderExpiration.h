@@ -163,6 +163,7 @@ private:
 int32_t FirstWideEnoughChar(const OcrFinder& finder, int32_t ratio);
 bool QuadsIntersect(const Quad& a, const Quad& b);
 int32_t RowIndexAtPoint(const OcrCharRow& row, Point p);
+bool LeavesDayUnread(const DateRecord& date, const OcrCharRow& row, const Quad& last);
 void CopyFinderCharsToRow(const OcrFinder& finder, OcrCharRow& row);
 void CopyDateCharsToRow(const DateRecord& record, OcrCharRow& row);
 int32_t CopyMarkBytes(const uint8_t* source, int32_t n, uint8_t* destination);

@@ -28,6 +28,23 @@ bool IsDigitAt(const OcrDateLayout& layout, int32_t i)
 }  // namespace
 
 /*
+ * LeavesDayUnread: true when date, read without a day, ends at a character of row that two more
+ * characters follow in the reading direction (where a day's two digits stand): the reading
+ * stopped short of the day rather than read a date of year and month. last is the date's last
+ * character (in reading order).
+ */
+bool LeavesDayUnread(const DateRecord& date, const OcrCharRow& row, const Quad& last)
+{
+    if (date.hasDay != 0)
+        return false;
+    const int32_t i = RowIndexAtPoint(row, QuadCentre(last));
+    if (i < 0)
+        return false;
+    const int32_t after = date.forward != 0 ? row.count - 1 - i : i;
+    return after >= 2;
+}
+
+/*
  * OcrFinderExpiration::ApplySeparatorSwitches: the separator search's seven switches from the
  * settings record, read live: period, slash, hyphen, none for the fourth, space, no separator and
  * the date characters.
@@ -197,6 +214,8 @@ int32_t OcrFinderExpiration::DecodeDatePasses(OcrCharRow& row, OcrFormatSet* for
                               ? 1
                               : 0;
         if (TryYearKinds(formats, polarity, useMask, c, nullptr, limit) != 0)
+            continue;
+        if (resultCount > 0 && LeavesDayUnread(dateRecord, row, result[resultCount - 1]))
             continue;
         if (mode == 0 && !s.enableSeparatorPeriod)
             return 1;

@@ -532,7 +532,7 @@ TEST(MireldaRecordDefaults, TheReadingTableWithSettersOnly)
          Want::JisDate, Form::Plain, 0.40, "expiration record defaults: slash, hyphen and marks off"},
         // Light dot print is not read either.
         {"inverted", "expiration", "order=ymd", "expiration", [&] { call("VmrOcrExpiration_SetOutputFormatIso8601"); },
-         Want::IsoDate, Form::Plain, 0.36, "expiration record defaults; dot finder"},
+         Want::IsoDate, Form::Plain, 0.63, "expiration record defaults: slash, hyphen and marks off"},
         {"clean", "expiration", "order=ymd;separator=slash", "expiration, slashes on",
          [&] {
              on("VmrOcrExpiration_EnableSeparatorSlash", true);
@@ -1009,7 +1009,7 @@ TEST_F(MireldaEngine, TheReadingTable)
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRDBGHDRENA1", Want::IsoDate, Form::Header, "OCR_Expiration", 1.00, ""},
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCRDBGDCDINF2", Want::IsoDate, Form::Block, "", 1.00, ""},
         // Light dot print on dark paper is not read.
-        {"inverted", "expiration", "", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 0.80, "dot finder"},
+        {"inverted", "expiration", "", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, Form::Plain, "", 1.00, ""},
         // One polarity only: the other is never read.
         {"inverted", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCREXPVDM0", Want::Refused, Form::Plain, "", 1.00, ""},
         {"clean", "expiration", "", "OCRALLDCD0;OCREXPALG0;OCREXPVDM1", Want::Refused, Form::Plain, "", 1.00, ""},
@@ -1112,7 +1112,7 @@ TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
     const Floor floors[] = {
         {"generic", "OCRALLDCD2", Want::Text, 1.00},
         // Dates with the menus' values and ALG 0, each told its printed order.
-        {"expiration", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, 0.87},
+        {"expiration", "OCRALLDCD0;OCREXPALG0", Want::IsoDate, 0.95},
         {"voucher", "OCRALLDCD1;OCRVCHALG1", Want::Text, 0.87},
         // The set draws My Number cards and zones dark on light only, as they are printed.
         {"mynumber", "OCRALLDCD5", Want::Text, 1.00},

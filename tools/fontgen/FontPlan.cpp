@@ -155,14 +155,17 @@ std::vector<ListPlan> MakePlan()
         plan.push_back(l);
     }
     // The generic Fourier decoder traces rows with the outline finder and describes the traced
-    // outlines; each font holds every character a row of it may hold (at most 50).
+    // outlines; each font holds every character a row of it may hold (at most 50). The digit font
+    // holds Courier Prime Bold for typewriter-like print: against sans references alone, the
+    // serifed 7 of that print scores higher as a 1 than as a 7.
     {
         ListPlan l{"generic_fourier_ocr_files.txt", "generic_fourier_fonts.xml", "GenericOcrFont", GenericFormatFile(),
                    "GenericFormat", {}};
         const std::vector<FontChar> upper = Chars(std::string(kDigits) + kCapitals);
         l.fonts.push_back({"generic_fourier_digits.xml", "Generic digits, outline shapes",
-                           "OCR-B at cap heights 24 and 40, OCR-A, DejaVu Sans Mono regular and bold at 40", 0, 1,
-                           InStyles({&kOcrb24, &kOcrb40, &kOcra40, &kMono40, &kMonoBold40}, Chars(kDigits)), true});
+                           "OCR-B, OCR-A, DejaVu Sans Mono regular and bold and Courier Prime Bold at cap height 40", 0, 1,
+                           InStyles({&kOcrb40, &kOcra40, &kMono40, &kMonoBold40, &kSlabCourier40Bold}, Chars(kDigits)),
+                           true});
         l.fonts.push_back({"generic_fourier_ocrb.xml", "Generic digits and capitals in OCR-B, outline shapes",
                            "OCR-B at cap height 40", 0, 1, InStyles({&kOcrb40}, upper), true});
         l.fonts.push_back({"generic_fourier_mono.xml", "Generic digits and capitals in sans mono, outline shapes",

@@ -30,6 +30,19 @@ constexpr int32_t kMaxGlyphsPerFont = 100;
 constexpr size_t kMaxFontsPerList = 5;
 constexpr int32_t kMaxFourierRecords = 50;
 
+// The label generator's held-out print (Liberation Mono, FreeMono, sharp OCR-B): a reference drawn
+// from one of them would read its own print, and the accuracy figures would say nothing.
+const char* const kHeldOutFaces[] = {"/usr/share/fonts/truetype/liberation/", "/usr/share/fonts/truetype/freefont/",
+                                     "/usr/share/fonts/opentype/ocr-b/OCRBS.otf"};
+
+bool IsHeldOut(const std::string& face)
+{
+    for (const char* held : kHeldOutFaces)
+        if (face.compare(0, std::strlen(held), held) == 0)
+            return true;
+    return false;
+}
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "fontgen: %s\n", message.c_str());
@@ -91,6 +104,8 @@ int main(int argc, char** argv)
     if (out.empty())
         return Fail("--out is needed");
     for (const std::string& face : fontgen::PlanTypefaces()) {
+        if (IsHeldOut(face))
+            return Fail(face + " is label print held out from the references");
         fontgen::TypefaceCache probe;
         if (probe.Get(face) == nullptr)
             return Fail("cannot load " + face + " (scripts/install-deps.sh installs the font packages)");

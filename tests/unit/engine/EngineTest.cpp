@@ -12,6 +12,7 @@
 #include "engine/OcrMulti.h"
 #include "engine/OcrProcess.h"
 #include "finders/OcrFinderOutline.h"
+#include "geometry/GeometryWork.h"
 #include "recognition/OcrMatrixPatternFont.h"
 #include "menu/OcrMultiMenu.h"
 #include "unit/decoders/ScriptedDecoder.h"
@@ -305,6 +306,74 @@ TEST(Engine, ExpirationPassesAndThePlainDecodeSize)
     EXPECT_EQ(engine->Decode(blank.data(), 200, 80, 200), 1);
     EXPECT_EQ(decoder->finder.fitOption, 1);
     EXPECT_EQ(decoder->finder.maskSwitch, 1);
+}
+
+// Reads no date; notes whether the current image of some scan line reads the whole middle row
+// of the region as ink (every pixel at most the dots' grey for dark print, at least it for light).
+class GapProbe : public OcrDecoderExpiration {
+public:
+    using OcrDecoderExpiration::OcrDecoderExpiration;
+    int32_t DecodeScanLine(const OcrScanLine& /*scan*/, uint8_t /*forward*/) override
+    {
+        const FilteredImage& image = CurrentImage();
+        const int32_t y = image.height / 2;
+        bool ink = image.width > 20;
+        for (int32_t x = 10; x < image.width - 10 && ink; ++x) {
+            const int32_t g = FilteredImage::GetPixel(image, x, y);
+            ink = lightDots ? g >= dotGrey : g <= dotGrey;
+        }
+        gapsClosed = gapsClosed || ink;
+        throughMaximum = throughMaximum || (image.kernel.size > 1 && image.kernel.mode != 0);
+        return 1;
+    }
+    bool lightDots = false;
+    int32_t dotGrey = 0;
+    bool gapsClosed = false;
+    bool throughMaximum = false;
+};
+
+// Dot print in the plain algorithm: an image pass closes the gaps between the dots of the print
+// the record allows: a minimum for dark dots, a maximum for light dots (a minimum erases them),
+// the maximum only over a dark ground (it erases dark print).
+TEST(Engine, ImagePassesCloseTheGapsOfDotPrintInEitherPolarity)
+{
+    struct Case {
+        bool lightDots;
+        bool negativeAllowed;
+        bool closed;
+        bool maximum;
+    };
+    const Case cases[] = {
+        {false, true, true, false},
+        {false, false, true, false},
+        {true, true, true, true},
+        {true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        auto menu = std::make_unique<Velmora::Menu::OcrMultiMenu>();
+        auto font = std::make_unique<OcrMatrixPatternFont>();
+        auto outline = std::make_unique<OcrFinderOutline>(nullptr);
+        auto decoder = std::make_unique<GapProbe>(font.get(), &menu->expiration, outline.get(), nullptr);
+        auto engine = std::make_unique<OcrMulti>(menu.get(), nullptr, nullptr, decoder.get(), nullptr);
+        menu->common.decoderKind = 0;
+        menu->expiration.enableFontDotPrint = true;
+        menu->expiration.algorithm = 0;
+        menu->expiration.enableNegativeLabel = c.negativeAllowed;
+        const uint8_t ground = c.lightDots ? 30 : 225;
+        const uint8_t dot = c.lightDots ? 225 : 30;
+        decoder->lightDots = c.lightDots;
+        decoder->dotGrey = dot;
+        // One-pixel dots 3 pixels apart each way.
+        const int32_t w = 240, h = 90;
+        std::vector<uint8_t> label(static_cast<size_t>(w) * static_cast<size_t>(h), ground);
+        for (int32_t y = 0; y < h; y += 3)
+            for (int32_t x = 0; x < w; x += 3)
+                label[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = dot;
+        ASSERT_TRUE(decoder->UseImageVariants());
+        EXPECT_EQ(engine->Decode(label.data(), w, h, w), 1);
+        EXPECT_EQ(decoder->gapsClosed, c.closed) << "light " << c.lightDots << " negative " << c.negativeAllowed;
+        EXPECT_EQ(decoder->throughMaximum, c.maximum) << "light " << c.lightDots << " negative " << c.negativeAllowed;
+    }
 }
 
 // The voucher decoder takes the current kind's record at initialisation (setters only, no

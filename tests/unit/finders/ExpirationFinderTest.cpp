@@ -178,6 +178,32 @@ TEST(ExpirationFinder, QuadHelpers)
     EXPECT_FALSE(OcrFinderExpiration::IsMiddleCharInRegion(inside, 0, region));
 }
 
+// A reading without a day that stops where two more characters of the row follow (in the
+// reading direction) left the day unread; one character after it (a date mark) does not.
+TEST(ExpirationFinder, ReadingWithoutDayThatLeavesTheDayUnread)
+{
+    struct Case {
+        uint8_t hasDay;
+        uint8_t forward;
+        int32_t last;  // row index of the reading's last character; -1 outside the row
+        bool unread;
+    };
+    const Case cases[] = {
+        {0, 1, 5, true},  {0, 1, 6, true},  {0, 1, 7, false}, {0, 1, 8, false},
+        {0, 0, 3, true},  {0, 0, 2, true},  {0, 0, 1, false}, {0, 0, 0, false},
+        {1, 1, 5, false}, {1, 0, 2, false}, {0, 1, -1, false},
+    };
+    const OcrCharRow row = RowOf(9);
+    for (const Case& c : cases) {
+        DateRecord date;
+        date.hasDay = c.hasDay;
+        date.forward = c.forward;
+        const Quad last = c.last >= 0 ? row.chars[c.last] : Box(500, 0, 510, 24);
+        EXPECT_EQ(LeavesDayUnread(date, row, last), c.unread)
+            << "day " << int{c.hasDay} << " forward " << int{c.forward} << " last " << c.last;
+    }
+}
+
 TEST(ExpirationFinder, DateRecord)
 {
     DateRecord r;
