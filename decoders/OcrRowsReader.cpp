@@ -398,6 +398,7 @@ int32_t OcrRowsReader::AddFoundRow(const OcrDecoder& decoder, const char* format
  */
 void OcrRowsReader::BeginRows(const OcrDecoder& decoder, const char* firstFormat)
 {
+    unfitRows = 0;
     AddFoundRow(decoder, firstFormat, 0);
     Point c[4];
     decoder.GetTopLeft(c[0]);
@@ -471,7 +472,8 @@ int32_t OcrRowsReader::TryQuad(OcrDecoder& decoder, const FilteredImage& image, 
  * heights away; otherwise for each gap of the candidates, smallest first, a quad of two row
  * heights (the first grown toward the search only) gap + 1 row heights away. A row counts when
  * the decoder reads it in the direction of the first row and it fits one of the formats; it is
- * then recorded (AddFoundRow). 1 when no attempt reads a row.
+ * then recorded (AddFoundRow). 1 when no attempt reads a row; when an attempt read a row that
+ * fit none of the formats, the unfit count goes up by one.
  */
 int32_t OcrRowsReader::ReadNextRow(OcrDecoder& decoder, const FilteredImage& image, int32_t step,
                                    int32_t knownGap, OcrFormatSet& set, bool forward)
@@ -495,6 +497,7 @@ int32_t OcrRowsReader::ReadNextRow(OcrDecoder& decoder, const FilteredImage& ima
             }
     }
 
+    bool unfit = false;
     for (int32_t k = 0; k < attempts; ++k) {
         const int32_t g = gaps[k];
         if (g < 0)
@@ -508,11 +511,37 @@ int32_t OcrRowsReader::ReadNextRow(OcrDecoder& decoder, const FilteredImage& ima
         if (TryQuad(decoder, image, quad, forward) != 0)
             continue;
         const OcrFormatElement* format = MatchedRowFormat(set, decoder);
-        if (format == nullptr)
+        if (format == nullptr) {
+            unfit = unfit || !HoldsRowOf(decoder);
             continue;  // a row that fits none of the candidates is not one of them
+        }
         return AddFoundRow(decoder, format->source, step);
     }
+    if (unfit)
+        ++unfitRows;
     return 1;
+}
+
+/*
+ * HoldsRowOf: whether the decoder's row is one the result holds already (read again from a
+ * search quad beside it): its centre lies in a held row or a held row's centre lies in it.
+ */
+bool OcrRowsReader::HoldsRowOf(const OcrDecoder& decoder) const
+{
+    Point c[4];
+    decoder.GetTopLeft(c[0]);
+    decoder.GetTopRight(c[1]);
+    decoder.GetBottomRight(c[2]);
+    decoder.GetBottomLeft(c[3]);
+    const Quad quad = QuadFromPoints(c[0], c[1], c[2], c[3]);
+    const Point centre = QuadCentre(quad);
+    const int32_t n = result.rowCount < Menu::OcrRowsResult::kMaxRows ? result.rowCount : Menu::OcrRowsResult::kMaxRows;
+    for (int32_t i = 0; i < n; ++i) {
+        const Quad& held = result.rowQuads[i];
+        if (PointInQuadByTriangles(held, centre) || PointInQuadByTriangles(quad, QuadCentre(held)))
+            return true;
+    }
+    return false;
 }
 
 /*

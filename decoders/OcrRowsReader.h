@@ -61,6 +61,9 @@ public:
                         OcrFormatSet& set, bool forward);
     int32_t AddFoundRow(const OcrDecoder& decoder, const char* formatText, int32_t step);
     int32_t CompleteGroupRowCount() const;
+    // Rows read beside the found ones that fit none of the formats a row there may have: the
+    // label goes on past the rows found.
+    int32_t UnfitRowCount() const { return unfitRows; }
 
     // The first format of the set that the decoder's row matched in its reading direction. When
     // the font matched none (it matches formats only while they are in use), the row's text is
@@ -76,6 +79,7 @@ public:
     Quad region = {};
     OcrMrzParser::JudgeForMrz mrzJudge;
     OcrScanLine scan;  // sampled by the drives of the row searches
+    int32_t unfitRows = 0;
 
 private:
     void BeginLoad();
@@ -83,6 +87,7 @@ private:
     void AddGap(int32_t gap);
     int32_t Search(OcrDecoder& decoder, const FilteredImage& image, int32_t knownGap, bool forward, bool below);
     int32_t TryQuad(OcrDecoder& decoder, const FilteredImage& image, Quad quad, bool forward);
+    bool HoldsRowOf(const OcrDecoder& decoder) const;
 
 };
 

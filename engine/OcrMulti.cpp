@@ -556,8 +556,8 @@ int32_t OcrMulti::RunKindDecode(int32_t width, int32_t height)
         return ReadTravelDocument();
     }
     // The rows kind reads a label of row groups: rows that complete no group are part of a label,
-    // not a reading of it.
-    if (kind == kKindRows && rowsReader.CompleteGroupRowCount() == 0) {
+    // not a reading of it; so are rows beside which a further row was read that fits no format.
+    if (kind == kKindRows && (rowsReader.CompleteGroupRowCount() == 0 || rowsReader.UnfitRowCount() > 0)) {
         return 1;
     }
     return result.SetRows(rowsReader.result, result.direction);

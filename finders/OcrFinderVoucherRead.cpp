@@ -178,7 +178,14 @@ int32_t OcrFinderVoucher::ReadSeparators(uint8_t rowInverted, uint8_t scanPath, 
     for (int32_t i = 0; i < total; ++i) {
         cells[count] = search.groups.quads[i];
         if (scanPath != 0 && !DotMode() && outlineFinder != nullptr) {
-            if (outlineFinder->FindAgain(mask.outline, cells[count], rowInverted, limit) != 0)
+            // Holes are traced at the mid level between ink and ground: the finder's own threshold
+            // leans toward thin ink (it keeps touching characters apart), which opens the faint
+            // loop of a light 9 or 6, and the mask would then rule the digit out.
+            const int32_t method = outlineFinder->grid.method;
+            outlineFinder->grid.method = 1;
+            const int32_t traced = outlineFinder->FindAgain(mask.outline, cells[count], rowInverted, limit);
+            outlineFinder->grid.method = method;
+            if (traced != 0)
                 return 1;
             mask.AddPosition(mask.outline, cells[count]);
         }

@@ -355,9 +355,10 @@ char ChooseShapeTwin(const OcrGlyphImage& picture, char c)
         if (CountInk(picture, 0, 2, 7, 9) + CountInk(picture, 0, 2, 13, 15) == 0)
             return '3';
     } else if (c == 'B') {
-        // B's stem is straight with square corners; an 8 is rounded and drawn in at its waist.
+        // B's stem is straight with square corners; an 8 is rounded and drawn in at its waist. A
+        // bold 8 sampled to its box may fill one corner cell of the four and half its waist cells.
         const int32_t corners = CountInk(picture, 0, 1, 0, 0) + CountInk(picture, 0, 1, 23, 23);
-        if (corners == 0 && CountInk(picture, 0, 1, 9, 14) <= 3)
+        if (corners <= 1 && CountInk(picture, 0, 1, 9, 14) <= 6)
             return '8';
     } else if (c == 'I') {
         const int32_t left = CountInk(picture, 0, 4, 0, 2);

@@ -231,6 +231,40 @@ TEST(RowsReader, ThreeRowsAboveAndBelowTheFirst)
     EXPECT_EQ(other.CompleteGroupRowCount(), 0);
 }
 
+// A label of two groups sharing their first rows: when the row after them is read but fits none
+// of the formats it may have, the two rows complete the short group yet the label goes on (the
+// reader counts the unfit row); with nothing after them it counts none.
+TEST(RowsReader, UnfitRowBesideTheFoundRowsIsCounted)
+{
+    struct Case {
+        const char* name;
+        const char* third;  // the row below the first two; null for none
+        int32_t rows, complete, unfit;
+    };
+    const Case cases[] = {{"no third row", nullptr, 2, 2, 0},
+                          {"a third row that fits", "45", 3, 3, 0},
+                          {"a third row that fits no format", "XY", 2, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vmrtest::TestImage image(300, 200, 200);
+        OcrRowsReader reader(nullptr);
+        LabelDecoder decoder;
+        decoder.AddRow("123", 40, 20, 100, 40);
+        decoder.AddRow("ABC", 40, 44, 100, 64);
+        if (c.third != nullptr)
+            decoder.AddRow(c.third, 40, 68, 80, 88);
+        const char* two[] = {"ddd", "lll"};
+        const char* three[] = {"ddd", "lll", "dd"};
+        const uint8_t gaps[] = {0, 0, 0};
+        ASSERT_EQ(reader.AddGroup(two, 2, gaps), 0);
+        ASSERT_EQ(reader.AddGroup(three, 3, gaps), 0);
+        EXPECT_EQ(ReadLabel(reader, decoder, image, {0, 18}, {299, 42}, -1, reader.BuildFormatSet()), "ddd");
+        EXPECT_EQ(reader.result.rowCount, c.rows);
+        EXPECT_EQ(reader.CompleteGroupRowCount(), c.complete);
+        EXPECT_EQ(reader.UnfitRowCount(), c.unfit);
+    }
+}
+
 // Preset 6: a two-line zone of 36 characters whose second line holds the sex 'M' is complete
 // with both lines read, and not with one.
 TEST(RowsReader, MachineReadableZoneTwoLinesWithTheSexField)

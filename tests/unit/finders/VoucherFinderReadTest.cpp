@@ -187,6 +187,27 @@ TEST_F(ReadCase, ScanLineSearchReadsTheRowTheOutlineFinderTraces)
     }
 }
 
+// The hole mask judges each character at the mid level between ink and ground: an 8 whose middle
+// bar is printed faintly (lighter than the finder's dark-leaning threshold, darker than the mid
+// level) keeps its two holes, so the mask does not rule the 8 out as it would for one hole.
+TEST_F(ReadCase, FaintBarKeepsTheHolesOfTheMask)
+{
+    vmrtest::Canvas canvas(700, 140);
+    Draw(canvas, {"2026875"});
+    // The 8 (fifth box, x 208..237, y 40..99): its middle bar between the side strokes.
+    canvas.Fill(215, 67, 16, 6, 112);
+    OcrFormatSet formats;
+    finder->Reset(QuadFromCorners(Point{0, 0}, Point{699, 139}));
+    Velmora::Ocr::OcrScanLine scan;
+    scan.Sample(Point{5, 60}, Point{694, 60});
+    ASSERT_EQ(finder->Find(scan, 1, &formats, nullptr), 0);
+    EXPECT_EQ(Text(), "2026875");
+    ASSERT_EQ(finder->mask.GetCount(), 7);
+    EXPECT_FALSE(Velmora::Ocr::ContainsShortEntry(*finder->mask.GetExcluded(4), "8", 1));
+    EXPECT_TRUE(Velmora::Ocr::ContainsShortEntry(*finder->mask.GetExcluded(5), "8", 1));  // the 7
+    EXPECT_EQ(outline.grid.method, 0);  // the finder's own choice for dark print is left in place
+}
+
 // The region search: the strip utility finds the strip and hands it to the finder's callback.
 TEST_F(ReadCase, RegionSearchReadsAStripThroughTheCallback)
 {

@@ -96,7 +96,7 @@ namespace {
 
 // Glyphs 32 x 48 drawn in code: for R, P, C and G a stem on the left and a top bar, with what
 // tells each twin apart; I and 1 a stem in the middle; 3, 8 and B bars joined on the right.
-enum class Shape { P, R, C, G, I, One, Three, Eight, Round8 };
+enum class Shape { P, R, C, G, I, One, Three, Eight, Round8, Bold8 };
 
 bool ShapeBit(Shape s, int32_t x, int32_t y)
 {
@@ -113,6 +113,9 @@ bool ShapeBit(Shape s, int32_t x, int32_t y)
         return top || y >= 42 || (y >= 21 && y < 27 && x >= 10) || x >= 25 || (s == Shape::Eight && stem);
     case Shape::Round8:  // an 8 with rounded corners, drawn in at the waist
         return ((y < 6 || y >= 42) && x >= 7) || (y >= 21 && y < 27 && x >= 10) || x >= 25 ||
+               (stem && ((y >= 6 && y < 18) || (y >= 30 && y < 42)));
+    case Shape::Bold8:  // a bold 8 whose top bar reaches nearly to the left edge
+        return (y < 6 && x >= 2) || (y >= 42 && x >= 7) || (y >= 21 && y < 27 && x >= 10) || x >= 25 ||
                (stem && ((y >= 6 && y < 18) || (y >= 30 && y < 42)));
     case Shape::P:
     case Shape::R: {
@@ -168,6 +171,7 @@ TEST(VoucherLookAlikes, OtherFontsSettleShapeTwinsFromTheGlyphs)
         {"3 and 8", {S::Three, S::Eight}, "88", 0, 1, "38"},
         // A rounded 8 taken for B is an 8; a B with square corners is kept.
         {"8 and B", {S::Round8, S::Eight}, "BB", 0, 1, "8B"},
+        {"a bold 8 with one full corner", {S::Bold8, S::Eight}, "BB", 0, 1, "8B"},
         {"a stretch from the second glyph", {S::P, S::R, S::G}, "PPC", 1, 1, "RG"},
         // Scripted in the order found; the reading, and the text, run from the last glyph.
         {"read backwards", {S::R, S::C}, "PG", 0, 0, "CR"},

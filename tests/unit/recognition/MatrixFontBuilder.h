@@ -124,6 +124,15 @@ public:
                         static_cast<uint8_t>(ink_ + Texture(x0 + x, y0 + y));
     }
 
+    // Fills the box (x0, y0, w, h) in pixels with one grey level (a faint stroke), texture added.
+    void Fill(int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t level)
+    {
+        for (int32_t y = y0; y < y0 + h; ++y)
+            for (int32_t x = x0; x < x0 + w; ++x)
+                if (InCanvas(x, y))
+                    pixels_[static_cast<size_t>(y) * width_ + x] = static_cast<uint8_t>(level + Texture(x, y));
+    }
+
     // The character quad (1/32 pixel) of a box with a margin of pixels around it.
     static Velmora::Ocr::Quad BoxQuad(int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t margin = 3)
     {
