@@ -1116,7 +1116,7 @@ TEST_F(MireldaEngine, VariedLabelsKeepTheirAccuracy)
         {"voucher", "OCRALLDCD1;OCRVCHALG1", Want::Text, 0.87},
         // The set draws My Number cards and zones dark on light only, as they are printed.
         {"mynumber", "OCRALLDCD5", Want::Text, 1.00},
-        {"mrz", "OCRALLDCD6", Want::Text, 0.66},
+        {"mrz", "OCRALLDCD6", Want::Text, 0.83},
         {"rows",
          "OCRALLDCD3;OCRRWSFMTBK2;K646464646464726464646464646464K;MNUSAV;OCRRWSFMTBK2;"
          "K6464646464647264646464646464647264646464646464646464K;MNUSAV",
