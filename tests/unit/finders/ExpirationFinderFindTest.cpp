@@ -114,14 +114,11 @@ TEST(ExpirationFinderFind, DrawnDatesReadWithAMatrixFont)
     }
 }
 
-// A region read: the strip utility's rows of the region handed to the date decoding.
-TEST(ExpirationFinderFind, RegionReadThroughTheStripUtility)
+namespace {
+
+// "2025.12.31" in segment digits 30 x 60 with square periods at the foot of the gaps.
+void DrawSegmentPeriodDate(vmrtest::Canvas& canvas)
 {
-    vmrtest::MatrixFontBuilder builder;
-    const std::string fontText = builder.Build("Test digits", vmrtest::SegmentChars("0123456789"));
-    OcrMatrixPatternFont font;
-    ASSERT_EQ(font.LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
-    vmrtest::Canvas canvas(560, 130);
     int32_t x = 20;
     const std::string groups[3] = {"2025", "12", "31"};
     for (int32_t g = 0; g < 3; ++g) {
@@ -132,6 +129,19 @@ TEST(ExpirationFinderFind, RegionReadThroughTheStripUtility)
             x += 24;
         }
     }
+}
+
+}  // namespace
+
+// A region read: the strip utility's rows of the region handed to the date decoding.
+TEST(ExpirationFinderFind, RegionReadThroughTheStripUtility)
+{
+    vmrtest::MatrixFontBuilder builder;
+    const std::string fontText = builder.Build("Test digits", vmrtest::SegmentChars("0123456789"));
+    OcrMatrixPatternFont font;
+    ASSERT_EQ(font.LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
+    vmrtest::Canvas canvas(560, 130);
+    DrawSegmentPeriodDate(canvas);
     // Four-digit years and two-digit months and days only, so that no strip of part of the date
     // (its month and day, say) reads as a date first.
     OcrExpirationSetting settings;
@@ -161,16 +171,7 @@ TEST(ExpirationFinderFind, PeriodDateWithSpaceAndNoneOff)
     OcrMatrixPatternFont font;
     ASSERT_EQ(font.LoadFontFromMemory(fontText.data(), static_cast<int32_t>(fontText.size())), 0);
     vmrtest::Canvas canvas(560, 130);
-    int32_t x = 20;
-    const std::string groups[3] = {"2025", "12", "31"};
-    for (int32_t g = 0; g < 3; ++g) {
-        canvas.DrawRow(groups[g], vmrtest::SegmentShapeOf, x, 30, 30, 60, 12);
-        x += static_cast<int32_t>(groups[g].size()) * 42;
-        if (g < 2) {
-            canvas.Draw(vmrtest::FullShape(), x, 82, 8, 8);
-            x += 24;
-        }
-    }
+    DrawSegmentPeriodDate(canvas);
     OcrExpirationSetting settings;
     settings.enableTwoDigitYear = false;
     settings.enableSingleDigitMonthDate = false;
