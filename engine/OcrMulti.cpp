@@ -335,7 +335,6 @@ int32_t OcrMulti::DecodeImage(const uint8_t* pixels, int32_t width, int32_t heig
     if (!Runnable()) {
         return 1;
     }
-    firstRowRead = false;
     result.header.StartTimer();
     Menu::OcrImageSetting& setting = menu->image;
     setting.pixels = pixels;
