@@ -229,5 +229,19 @@ int32_t CappedCharCount(const OcrCountOptions& options, const OcrFormatSet* form
     return n > 50 ? 50 : static_cast<int32_t>(n);
 }
 
+/*
+ * DecoderRowQuad: the quad of the decoder's top-left, top-right, bottom-right and bottom-left
+ * corners, start corner 0.
+ */
+Quad DecoderRowQuad(const Decoder& d)
+{
+    Point c[4];
+    d.GetTopLeft(c[0]);
+    d.GetTopRight(c[1]);
+    d.GetBottomRight(c[2]);
+    d.GetBottomLeft(c[3]);
+    return QuadFromPoints(c[0], c[1], c[2], c[3]);
+}
+
 }  // namespace Ocr
 }  // namespace Velmora

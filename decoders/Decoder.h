@@ -159,6 +159,8 @@ int32_t CharIndexAtPoint(const OcrFinder& finder, Point pixel);
 // The row length a finder searches for: the longest format row or the fixed count, plus extra,
 // at most 50.
 int32_t CappedCharCount(const OcrCountOptions& options, const OcrFormatSet* formats);
+// The answer's row quad (start corner 0) from the decoder's four corners, in whole pixels.
+Quad DecoderRowQuad(const Decoder& d);
 
 }  // namespace Ocr
 }  // namespace Velmora

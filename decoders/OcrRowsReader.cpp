@@ -400,12 +400,7 @@ void OcrRowsReader::BeginRows(const OcrDecoder& decoder, const char* firstFormat
 {
     unfitRows = 0;
     AddFoundRow(decoder, firstFormat, 0);
-    Point c[4];
-    decoder.GetTopLeft(c[0]);
-    decoder.GetTopRight(c[1]);
-    decoder.GetBottomRight(c[2]);
-    decoder.GetBottomLeft(c[3]);
-    region = QuadFromPoints(c[0], c[1], c[2], c[3]);
+    region = DecoderRowQuad(decoder);
 }
 
 /*
@@ -440,12 +435,7 @@ int32_t OcrRowsReader::Search(OcrDecoder& decoder, const FilteredImage& image, i
         OcrFormatSet& set = below ? BuildBelowFormats() : BuildAboveFormats();
         if (ReadNextRow(decoder, image, below ? n : -n, knownGap, set, forward) != 0)
             break;
-        Point c[4];
-        decoder.GetTopLeft(c[0]);
-        decoder.GetTopRight(c[1]);
-        decoder.GetBottomRight(c[2]);
-        decoder.GetBottomLeft(c[3]);
-        region = QuadFromPoints(c[0], c[1], c[2], c[3]);
+        region = DecoderRowQuad(decoder);
     }
     region = start;
     return 0;
@@ -528,12 +518,7 @@ int32_t OcrRowsReader::ReadNextRow(OcrDecoder& decoder, const FilteredImage& ima
  */
 bool OcrRowsReader::HoldsRowOf(const OcrDecoder& decoder) const
 {
-    Point c[4];
-    decoder.GetTopLeft(c[0]);
-    decoder.GetTopRight(c[1]);
-    decoder.GetBottomRight(c[2]);
-    decoder.GetBottomLeft(c[3]);
-    const Quad quad = QuadFromPoints(c[0], c[1], c[2], c[3]);
+    const Quad quad = DecoderRowQuad(decoder);
     const Point centre = QuadCentre(quad);
     const int32_t n = result.rowCount < Menu::OcrRowsResult::kMaxRows ? result.rowCount : Menu::OcrRowsResult::kMaxRows;
     for (int32_t i = 0; i < n; ++i) {

@@ -24,18 +24,6 @@ constexpr int32_t kKindExternal = 4;
 constexpr int32_t kKindMyNumber = 5;
 constexpr int32_t kKindMrz = 6;
 
-// The row quad (start corner 0) from a decoder's four corners.
-Quad DecoderRowQuad(const Decoder& d)
-{
-    Quad q = {};
-    q.start = 0;
-    d.GetTopLeft(q.corner[0]);
-    d.GetTopRight(q.corner[1]);
-    d.GetBottomRight(q.corner[2]);
-    d.GetBottomLeft(q.corner[3]);
-    return q;
-}
-
 /*
  * IsDarkGround: true when the region's grey median lies nearer its dark end than its light end
  * (the grey of the darkest and of the lightest thousandth, every second pixel each way): the
