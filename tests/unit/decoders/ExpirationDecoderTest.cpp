@@ -9,6 +9,7 @@
 #include "decoders/OcrDecoderExpiration.h"
 #include "finders/OcrFinderOutline.h"
 #include "text/OcrExpirationSetting.h"
+#include "unit/decoders/DecoderAnswer.h"
 #include "unit/decoders/ScriptedFont.h"
 #include "unit/finders/OutlineFinderLabels.h"
 #include "unit/finders/ScriptedDateFont.h"
@@ -16,6 +17,7 @@
 
 using namespace Velmora;
 using namespace Velmora::Ocr;
+using vmrtest::Status;
 using Velmora::Menu::OcrExpirationSetting;
 
 namespace {
@@ -55,13 +57,6 @@ struct DateLabel {
         }
     }
 };
-
-int32_t Status(const OcrDecoder& d)
-{
-    int32_t level = -1;
-    d.GetStatus(level);
-    return level;
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "geometry/GeometryWork.h"
 #include "recognition/OcrMatrixPatternFont.h"
 #include "settings/OcrGenericSetting.h"
+#include "unit/decoders/DecoderAnswer.h"
 #include "unit/decoders/ScriptedFont.h"
 #include "unit/finders/LearnedFourierFont.h"
 #include "unit/finders/OutlineFinderLabels.h"
@@ -20,6 +21,8 @@
 
 using namespace Velmora;
 using namespace Velmora::Ocr;
+using vmrtest::Data;
+using vmrtest::Status;
 using Velmora::Menu::OcrGenericSetting;
 using vmrtest::ScriptedFont;
 
@@ -60,18 +63,6 @@ struct MatrixRig {
     MatrixRig() { decoder.finder = &finder; }
     int32_t Run() { return RunDecoder(decoder, image.image(), scan, {0, 0}, {399, 119}); }
 };
-
-std::string Data(const Decoder& d)
-{
-    return std::string(d.GetData(), static_cast<size_t>(d.GetDataLength()));
-}
-
-int32_t Status(const OcrDecoder& d)
-{
-    int32_t level = -1;
-    d.GetStatus(level);
-    return level;
-}
 
 }  // namespace
 

@@ -12,28 +12,15 @@
 #include "settings/OcrRowsSetting.h"
 #include "settings/OcrVoucherSetting.h"
 #include "text/OcrMrzSetting.h"
+#include "unit/decoders/DecoderAnswer.h"
 #include "unit/decoders/ScriptedFont.h"
 #include "unit/geometry/TestImage.h"
 #include "unit/recognition/MatrixFontBuilder.h"
 
 using namespace Velmora;
 using namespace Velmora::Ocr;
-
-namespace {
-
-std::string Data(const Decoder& d)
-{
-    return std::string(d.GetData(), static_cast<size_t>(d.GetDataLength()));
-}
-
-int32_t Status(const OcrDecoder& d)
-{
-    int32_t level = -1;
-    d.GetStatus(level);
-    return level;
-}
-
-}  // namespace
+using vmrtest::Data;
+using vmrtest::Status;
 
 // A drawn row of digits read by the voucher finder and a matrix font built from the same shapes.
 TEST(VoucherDecoder, ReadsADrawnRow)
